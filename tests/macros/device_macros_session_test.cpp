@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "macros/device_macro_operations.h"
+#include "model/image_transfer.h"
+#include "shell/resources.h"
+#include "sim/simulated_bus.h"
+#include "sim/stand_in_mouse.h"
+#include "sim/trace.h"
+#include "support/recording_busy_window.h"
+#include "support/recording_observer.h"
+
+namespace corvid::macros {
+namespace {
+
+using device::MemoryLayout;
+
+PCMacroSlot LibraryMacro(std::string_view name, std::initializer_list<std::uint8_t> steps) {
+  PCMacroSlot slot;
+  slot.name = *NameToMacroNameField(name);
+  std::copy(steps.begin(), steps.end(), slot.body.begin());
+  return slot;
+}
+
+// The shipped defaults, marked for the storage of the mouse the build is made for.
+std::vector<std::uint8_t> DefaultImageFor(MemoryLayout layout) {
+  const auto shipped = *shell::ResourceBytes("Corvid88Data");
+  std::vector<std::uint8_t> image(shipped.begin(), shipped.end());
+  image[0] = layout == MemoryLayout::LayoutFlashFlash ? 0xF0 : 0xE0;
+  return image;
+}
+
+// A connected session on a stand-in mouse of each memory layout, with the macro model it owns.
+class DeviceMacroSessionTest : public ::testing::TestWithParam<MemoryLayout> {
+ protected:
+  DeviceMacroSessionTest() : mouse(sim::StandInMouseConfig::ForLayout(GetParam()), clock) {
+    mouse.SetBank(0, std::span(defaultImage).subspan(0, 104));
+    mouse.SetBank(1, std::span(defaultImage).subspan(104, 145));
+    folder = std::filesystem::path(::testing::TempDir()) / "device_macros_session_test";
+    std::filesystem::create_directories(folder);
+  }
+  ~DeviceMacroSessionTest() override { std::filesystem::remove_all(folder); }
+
+  void Connect() {
+    bus.PlugDevice(mouse, mouse.Config().vendorId, mouse.Config().productId, 1);
+    ReadMouse();
+  }
+
+  // A full read, as the session does it on arrival, and the macro lists rebuilt from it.
+  void ReadMouse() {
+    session->ReFindDev();
+    ASSERT_EQ(session->State(), session::ConnectionState::kConnected);
+    macros.Refresh(*session->Layout());
+    observer.Clear();
+    trace.str({});
+  }
+
+  session::SessionSetup Setup() const {
+    session::SessionSetup setup = session::BuiltInSetup();
+    setup.defaultImage = defaultImage;
+    return setup;
+  }
+
+  ButtonPageView Page() { return ButtonPageFromImage(session->DataBuf(), {}); }
+
+  std::uint16_t MacroBase() const {
+    return GetParam() == MemoryLayout::LayoutI2C ? 0x0200 : 0x4000;
+  }
+
+  std::vector<std::uint8_t> defaultImage = DefaultImageFor(GetParam());
+  device::FakeClock clock;
+  sim::StandInMouse mouse;
+  sim::SimulatedBus bus;
+  std::ostringstream trace;
+  sim::TracingHidBus traced{bus, trace};
+  testing_support::RecordingBusyWindow busy{trace};
+  testing_support::RecordingObserver observer;
+  std::unique_ptr<session::Session> session =
+      std::make_unique<session::Session>(traced, clock, busy, observer, Setup());
+  DeviceMacros macros{session->DeviceImage()};
+  std::filesystem::path folder;
+};
+
+TEST_P(DeviceMacroSessionTest, AnAddedMacroIsWrittenReadBackAndExported) {
+  Connect();
+  const DeviceMacroResult added =
+      AddMacroToMouse(*session, macros, LibraryMacro("Jump", {0xFE, 0x00, 0x32, 0xA1}), Page());
+  ASSERT_TRUE(added.ok());
+  EXPECT_TRUE(added.written);
+  EXPECT_TRUE(observer.devTimerEnabled);
+  EXPECT_FALSE(observer.overlayShown);
+  // The body sits where the button codes point: behind its name, or at the start of its block.
+  const std::uint16_t address = macros.MacroAddress(0);
+  EXPECT_EQ(address, GetParam() == MemoryLayout::LayoutFlashFlash ? 0x4000 : MacroBase() + 16);
+  EXPECT_EQ(mouse.Memory()[address], 0xFE);
+  EXPECT_EQ(mouse.Memory()[address + 3], 0xA1);
+
+  ReadMouse();
+  EXPECT_EQ(macros.MacroNames(), std::vector<std::string>{"Jump"});
+  EXPECT_EQ(macros.ShowMacro(0)->hexText, "FE0032A100");
+
+  const DeviceMacroExport exported = ExportDeviceMacros(macros, folder / "all");
+  ASSERT_TRUE(exported.ok) << exported.error;
+  EXPECT_EQ(exported.file, folder / "all.bin");
+  EXPECT_EQ(std::filesystem::file_size(exported.file),
+            GetParam() == MemoryLayout::LayoutFlashFlash ? 8704u : 512u);
+}
+
+// The save sends the profile section before the macro memory, inside the busy window.
+TEST_P(DeviceMacroSessionTest, TheSaveWritesTheProfileSectionThenTheMacroMemory) {
+  Connect();
+  ASSERT_TRUE(macros.AddMacro(*NameToMacroNameField("M"), {}).ok());
+  session->DataBuf().SetSlotCode(0, 4, model::MacroKeyCode(macros.MacroAddress(0)));
+  trace.str({});
+  ASSERT_TRUE(SaveDeviceMacros(*session, macros, Page()));
+  const std::string log = trace.str();
+  const auto busyShown = log.find("busy show");
+  const auto busyHidden = log.rfind("busy hide");
+  ASSERT_NE(busyShown, std::string::npos) << log;
+  ASSERT_NE(busyHidden, std::string::npos);
+  EXPECT_LT(busyShown, log.find("set "));
+  EXPECT_GT(busyHidden, log.rfind("set "));
+  EXPECT_EQ(mouse.Bank(1)[12], 0x10);
+  EXPECT_TRUE(std::ranges::equal(mouse.Bank(1), session->DeviceImage().sections.profile.Data()));
+  const std::uint16_t names = GetParam() == MemoryLayout::LayoutFlashFlash
+                                  ? model::kFlashMacroNameTableAddress
+                                  : MacroBase();
+  const MacroNameField name = *NameToMacroNameField("M");
+  EXPECT_TRUE(std::ranges::equal(mouse.Memory().subspan(names, name.size()), name));
+}
+
+TEST_P(DeviceMacroSessionTest, DeletingRepointsTheBoundButtonsOnTheMouse) {
+  Connect();
+  for (const char* name : {"M1", "M2", "M3"}) {
+    ASSERT_TRUE(AddMacroToMouse(*session, macros, LibraryMacro(name, {0xA1, 0x21}), Page()).ok());
+  }
+  const std::uint16_t m3Before = macros.MacroAddress(2);
+  session->DataBuf().SetSlotCode(0, 1, model::MacroKeyCode(macros.MacroAddress(0)));
+  session->DataBuf().SetSlotCode(1, 7, model::MacroKeyCode(m3Before));
+  trace.str({});
+
+  const DeviceMacroResult deleted = DeleteDeviceMacro(*session, macros, 0, Page());
+  ASSERT_TRUE(deleted.ok());
+  EXPECT_EQ(deleted.change.selected, 0);
+  EXPECT_EQ(deleted.rebound.size(), 2u);
+  EXPECT_EQ(macros.MacroNames(), (std::vector<std::string>{"M2", "M3"}));
+  const std::uint16_t m3After = macros.MacroAddress(1);
+  EXPECT_EQ(m3After, GetParam() == MemoryLayout::LayoutFlashFlash ? 0x4100 : m3Before - 19);
+
+  const auto slotBytes = [&](int layer, int slot) {
+    const auto bank = mouse.Bank(1).subspan(model::KeySlotOffset(layer, slot), 4);
+    return model::KeyFunctionCode{bank[0], bank[1], bank[2], bank[3]};
+  };
+  EXPECT_EQ(slotBytes(0, 1), (model::KeyFunctionCode{0x01, 0x01, 0x00, 0x00}));
+  EXPECT_EQ(slotBytes(1, 7), model::MacroKeyCode(m3After));
+
+  ReadMouse();
+  EXPECT_EQ(macros.MacroNames(), (std::vector<std::string>{"M2", "M3"}));
+  EXPECT_EQ(macros.MacroAddress(1), m3After);
+}
+
+TEST_P(DeviceMacroSessionTest, ARefusedAddSendsNothing) {
+  Connect();
+  PCMacroSlot endless = LibraryMacro("Loop", {});
+  endless.body.fill(0xA1);
+  const DeviceMacroResult result = AddMacroToMouse(*session, macros, endless, Page());
+  EXPECT_EQ(result.change.status, DeviceMacroStatus::kOutOfRange);
+  EXPECT_EQ(observer.messages, std::vector<std::string>{"Str103"});
+  EXPECT_TRUE(trace.str().empty());
+  EXPECT_EQ(macros.MacroCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DeviceMacroSessionTest,
+                         ::testing::Values(MemoryLayout::LayoutI2C, MemoryLayout::LayoutFlashI2C,
+                                           MemoryLayout::LayoutFlashFlash));
+
+}  // namespace
+}  // namespace corvid::macros
