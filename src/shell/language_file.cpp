@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/resources.h"
+#include "shell/tool_texts.h"
 
 namespace corvid::shell {
 namespace {
@@ -182,7 +183,8 @@ const LanguageFile& BuiltInLanguageFile(int language) {
 }
 
 std::string_view LanguageText(int language, std::string_view key) {
-  return BuiltInLanguageFile(language).Text(key);
+  const LanguageFile& file = BuiltInLanguageFile(language);
+  return file.Contains(key) ? file.Text(key) : ToolTextOf(language, key);
 }
 
 std::string FindKeyOfText(std::span<const LanguageFile* const> files, std::string_view text) {

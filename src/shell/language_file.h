@@ -42,7 +42,8 @@ LanguageFileParse ParseLanguageFile(std::span<const std::uint8_t> fileBytes, int
 // The built-in file of language 1..3, read once; any other number gives a file without texts.
 const LanguageFile& BuiltInLanguageFile(int language);
 
-// The built-in text of key in the given language (empty when missing).
+// The built-in text of key in the given language: from its language file, else from the tool's
+// own texts (tool_texts.h); empty when neither has it.
 std::string_view LanguageText(int language, std::string_view key);
 
 // The key of a caption already on screen: the key "Str<k>" (k = 0..600 written without leading

@@ -1,0 +1,99 @@
+#include "shell/tool_texts.h"
+
+namespace corvid::shell {
+namespace {
+
+// One line a text: key, English (languages 1 and 3), Russian (language 2).
+constexpr ToolText kTexts[] = {
+    // The connection and the whole-image writes.
+    {"ReadFailed",
+     "The mouse did not answer the whole read; its settings are shown as far as they arrived and "
+     "are not written. Plug it in again, reset it or load a profile.",
+     "Мышь ответила не на всё чтение: её настройки показаны в той мере, в какой дошли, и не "
+     "записываются. Подключите её снова, сбросьте её или загрузите профиль."},
+    {"WriteFailed",
+     "The mouse did not take the whole write; it may hold part of it. Try again, or reset it to "
+     "the defaults.",
+     "Мышь приняла запись не полностью и может хранить лишь её часть. Повторите попытку или "
+     "сбросьте мышь к настройкам по умолчанию."},
+    {"MacroMemoryWriteFailed",
+     "The mouse did not take the whole macro memory; write it again before relying on its "
+     "macros.",
+     "Мышь приняла память макросов не полностью; запишите её снова, прежде чем полагаться на "
+     "макросы."},
+    {"MacroNotDeletableAlone",
+     "This macro cannot be deleted on its own: the mouse would read the macros around it "
+     "differently. Nothing was changed.",
+     "Этот макрос нельзя удалить отдельно: мышь прочитала бы соседние макросы иначе. Ничего не "
+     "изменено."},
+    // Profile files.
+    {"ProfileLoadError", "Loading .bin is error!", "Ошибка загрузки файла .bin!"},
+    // The pages.
+    {"EnterNumberFirst", "Enter a number in the field first.", "Сначала введите число в поле."},
+    {"LayoutIncomplete",
+     "The layout of language %1 lacks the number \"%2\"; the window is laid out only in part.",
+     "В раскладке языка %1 нет числа «%2»; окно размечено лишь частично."},
+    // Files: "%1" the file, "%2" the reason.
+    {"NoFileName", "%1: no file name", "%1: не указано имя файла"},
+    {"FileCannotOpen", "%1: cannot open: %2", "%1: не удаётся открыть: %2"},
+    {"FileCannotRead", "%1: cannot read: %2", "%1: не удаётся прочитать: %2"},
+    {"FileCannotWrite", "%1: cannot write: %2", "%1: не удаётся записать: %2"},
+    {"FileCannotReplace", "%1: cannot replace: %2", "%1: не удаётся заменить: %2"},
+    {"FileCannotCreateTemporary", "%1: cannot create a temporary file: %2",
+     "%1: не удаётся создать временный файл: %2"},
+    {"ReasonNotFound", "there is no such file or folder", "нет такого файла или папки"},
+    {"ReasonDenied", "permission denied", "нет доступа"},
+    {"ReasonIsFolder", "it is a folder", "это папка"},
+    {"ReasonNotFolder", "a part of the path is not a folder", "часть пути не является папкой"},
+    {"ReasonNoSpace", "the disk is full", "диск заполнен"},
+    {"ReasonReadOnly", "the file system is read-only", "файловая система только для чтения"},
+    {"ReasonNameTooLong", "the name is too long", "слишком длинное имя"},
+    {"ReasonSystem", "system error %1", "системная ошибка %1"},
+    // The tray icon: its menu, and its tooltip "title: state".
+    {"TrayShow", "Show the window", "Показать окно"},
+    {"StateNoMouse", "no mouse", "мышь не подключена"},
+    {"StateOpenedUnidentified", "opened, not identified", "открыта, не опознана"},
+    {"StateWrongStorage", "macros stored otherwise than this build expects",
+     "макросы хранятся не так, как ожидает эта сборка"},
+    {"StateIdentityRefused", "identity refused", "идентификатор не принят"},
+    {"StateReadFailed", "read failed", "чтение не удалось"},
+    {"StateConnected", "connected", "подключена"},
+};
+
+}  // namespace
+
+std::span<const ToolText> ToolTexts() { return kTexts; }
+
+std::string_view ToolTextOf(int language, std::string_view key) {
+  for (const ToolText& text : kTexts) {
+    if (key != text.key) continue;
+    switch (language) {
+      case 1:
+      case 3:
+        return text.english;
+      case 2:
+        return text.russian;
+      default:
+        return {};
+    }
+  }
+  return {};
+}
+
+std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    const auto number = static_cast<std::size_t>(next - '0');
+    if (text[i] == '%' && next >= '1' && next <= '9' && number <= args.size()) {
+      out.append(*(args.begin() + (number - 1)));
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace corvid::shell
