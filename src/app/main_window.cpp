@@ -86,7 +86,6 @@ MainWindow::MainWindow(device::HidBus& bus, device::Clock& clock, session::Sessi
   skin_.DecodeAhead({QStringLiteral("L%1_BackGround").arg(requestedLanguage),
                      QStringLiteral("L%1_Back1").arg(requestedLanguage)});
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromLatin1(kCaption));
   setAccessibleName(QString::fromLatin1(kCaption));
   setFixedSize(kWidth, kHeight);
   // Controls without a colour of the layout take the skin's: light text on graphite.
@@ -132,7 +131,7 @@ MainWindow::MainWindow(device::HidBus& bus, device::Clock& clock, session::Sessi
   SetUpListsAndEdits();
   session_->InitNoDevice();
   SelectLanguagePictures();
-  QGuiApplication::setApplicationDisplayName(Text("Title"));
+  ShowTitle();
   ConnectControls(0);
   keyPage_->Connect();
   fontLoader_.join();
@@ -150,23 +149,59 @@ void MainWindow::AddTrayIcon() {
   if (tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
   tray_ = new QSystemTrayIcon(windowIcon(), this);
   auto* menu = new QMenu(this);
-  menu->addAction(QString::fromLatin1(kCaption), this, [this] {
+  trayShow_ = menu->addAction(QString(), this, [this] {
     showNormal();
     raise();
     activateWindow();
   });
-  menu->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+  trayExit_ = menu->addAction(QString(), this, &QWidget::close);
   tray_->setContextMenu(menu);
   connect(tray_, &QSystemTrayIcon::activated, this, [this] {
     showNormal();
     raise();
     activateWindow();
   });
-  if (session_) {
-    tray_->setToolTip(QString::fromLatin1(kCaption) + QStringLiteral(": ") +
-                      FromUtf8(session::ConnectionStateText(session_->State())));
-  }
+  ShowTrayTexts();
   tray_->show();
+}
+
+void MainWindow::ShowTitle() {
+  // The desktop shows the window's title (the taskbar, the window list); a title that already
+  // holds the display name is shown as it is.
+  QGuiApplication::setApplicationDisplayName(Text("Title"));
+  setWindowTitle(Text("Title"));
+  ShowTrayTexts();
+}
+
+QStringList MainWindow::TrayTexts() const {
+  return {Text("TrayShow"), Text("Str003"),
+          Text("Title") + QStringLiteral(": ") + FromUtf8(StateText(session_->State()))};
+}
+
+void MainWindow::ShowTrayTexts() {
+  if (!tray_) return;
+  const QStringList texts = TrayTexts();
+  trayShow_->setText(texts[0]);
+  trayExit_->setText(texts[1]);
+  tray_->setToolTip(texts[2]);
+}
+
+std::string MainWindow::StateText(session::ConnectionState state) const {
+  switch (state) {
+    case session::ConnectionState::kNoMouse:
+      return session_->Text("StateNoMouse");
+    case session::ConnectionState::kOpenedUnidentified:
+      return session_->Text("StateOpenedUnidentified");
+    case session::ConnectionState::kWrongStorage:
+      return session_->Text("StateWrongStorage");
+    case session::ConnectionState::kIdentityRefused:
+      return session_->Text("StateIdentityRefused");
+    case session::ConnectionState::kReadFailed:
+      return session_->Text("StateReadFailed");
+    case session::ConnectionState::kConnected:
+      return session_->Text("StateConnected");
+  }
+  return {};
 }
 
 MainWindow::~MainWindow() {
@@ -408,12 +443,7 @@ void MainWindow::ApplyLayout() {
   const bool known = applied.badKey == layoutError_;
   layoutError_ = applied.badKey;
   if (!applied.ok && !known) {
-    dialogs_.ShowMessage(this,
-                         QStringLiteral("The layout of language %1 lacks the number \"%2\"; the "
-                                        "window is laid out only in part.")
-                             .arg(language)
-                             .arg(applied.badKey),
-                         false);
+    dialogs_.ShowMessage(this, Text("LayoutIncomplete").arg(language).arg(applied.badKey), false);
   }
   ApplyLanguageTexts(language);
 }
@@ -450,7 +480,7 @@ void MainWindow::LanguageButtonClick(int language) {
   ApplyLayoutAndLanguage(language);
   SelectLanguagePictures();
   if (insertItems) insertItems->setCurrentIndex(insertItem);
-  QGuiApplication::setApplicationDisplayName(Text("Title"));
+  ShowTitle();
   ShowPageBox(session_->ErrorState() ? 1 : PageBoxOf(page_));
   // A caption running under the pointer goes on in the new language.
   if (marqueeLabel_) {
@@ -563,7 +593,11 @@ void MainWindow::WebClick() {
 // ---- what the session asks of the window ----
 
 void MainWindow::ShowMessage(const session::Message& message) {
-  dialogs_.ShowMessage(this, FromUtf8(message.text), message.emptyCaption);
+  if (message.detail.empty()) {
+    dialogs_.ShowMessage(this, FromUtf8(message.text), message.emptyCaption);
+  } else {
+    dialogs_.ShowMessageWithDetail(this, FromUtf8(message.text), FromUtf8(message.detail));
+  }
 }
 
 void MainWindow::RefreshPages() {
@@ -633,12 +667,7 @@ void MainWindow::SetDevTimerEnabled(bool enabled) {
   }
 }
 
-void MainWindow::ConnectionChanged(session::ConnectionState state) {
-  if (tray_) {
-    tray_->setToolTip(QString::fromLatin1(kCaption) + QStringLiteral(": ") +
-                      FromUtf8(session::ConnectionStateText(state)));
-  }
-}
+void MainWindow::ConnectionChanged(session::ConnectionState) { ShowTrayTexts(); }
 
 void MainWindow::LanguageChanged() {
   // The rules compare the key labels with texts of the language: take them again in the new one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QBitmap>
 #include <QHash>
 #include <QPointer>
@@ -72,6 +73,8 @@ class MainWindow : public QWidget, public session::SessionObserver {
   QWidget* PageBox(int n) const { return pageBoxes_.at(static_cast<std::size_t>(n - 1)); }
   // The page group box on show.
   int VisiblePageBox() const;
+  // What the tray icon says: its two menu entries and its tooltip.
+  QStringList TrayTexts() const;
   // The first layout key the last apply could not read; empty when it was complete.
   QString LayoutError() const { return layoutError_; }
 
@@ -105,6 +108,10 @@ class MainWindow : public QWidget, public session::SessionObserver {
 
  private:
   void AddTrayIcon();
+  // The language's title on the desktop and the tray's texts.
+  void ShowTitle();
+  void ShowTrayTexts();
+  std::string StateText(session::ConnectionState state) const;
   void BuildPageBoxes();
   // Controls, their layout, texts and pictures, and the view of page n; then the view is told
   // the state of the mouse.
@@ -161,6 +168,8 @@ class MainWindow : public QWidget, public session::SessionObserver {
   QString marqueeText_;
   int marqueeCounter_ = 0;
   QSystemTrayIcon* tray_ = nullptr;
+  QAction* trayShow_ = nullptr;
+  QAction* trayExit_ = nullptr;
 };
 
 }  // namespace corvid::app

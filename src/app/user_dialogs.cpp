@@ -18,6 +18,17 @@ void PlatformDialogs::ShowMessage(QWidget* parent, const QString& text, bool emp
   box.exec();
 }
 
+void PlatformDialogs::ShowMessageWithDetail(QWidget* parent, const QString& text,
+                                            const QString& detail) {
+  QMessageBox box(parent);
+  box.setWindowTitle(QGuiApplication::applicationDisplayName());
+  box.setText(text);
+  box.setDetailedText(detail);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+}
+
 QString PlatformDialogs::ChooseFileToOpen(QWidget* parent, const QString& filter) {
   return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }

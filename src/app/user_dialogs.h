@@ -13,6 +13,11 @@ class UserDialogs {
   virtual ~UserDialogs() = default;
   // A message box with one OK button; returns when it is dismissed.
   virtual void ShowMessage(QWidget* parent, const QString& text, bool emptyCaption) = 0;
+  // A message about a failure that the system described in its own words: the text is in the
+  // user's language, the system's words are offered apart ("Show Details...").
+  virtual void ShowMessageWithDetail(QWidget* parent, const QString& text, const QString& detail) {
+    ShowMessage(parent, detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, false);
+  }
   // An existing file to open, or an empty text when the user cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filter) = 0;
   // A file to save into, or an empty text when the user cancelled.
@@ -26,6 +31,7 @@ class UserDialogs {
 class PlatformDialogs final : public UserDialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& text, bool emptyCaption) override;
+  void ShowMessageWithDetail(QWidget* parent, const QString& text, const QString& detail) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filter) override;
   QString ChooseFileToSave(QWidget* parent, const QString& filter) override;
   void OpenWebAddress(const QString& address) override;

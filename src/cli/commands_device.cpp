@@ -8,6 +8,7 @@
 #include "cli/command_context.h"
 #include "device/discovery.h"
 #include "device/patch.h"
+#include "session/file_messages.h"
 #include "session/whole_image_operations.h"
 
 namespace corvid::cli {
@@ -183,8 +184,11 @@ int WholeImageCommand(CommandContext& context) {
   device::FirmwarePatch patch;
   const device::PatchLoadResult loaded = device::LoadPatchBin(context.Argument(0), patch);
   if (!loaded) {
-    if (!loaded.messageKey.empty()) session.Show(loaded.messageKey);
-    return Failure(loaded.message.empty() ? "the update file was not loaded" : loaded.message);
+    if (!loaded.messageKey.empty()) {
+      session.Show(loaded.messageKey);
+      return kExitFailed;
+    }
+    return Failure(session::FileErrorText(session.CurrentLanguage(), loaded.failure));
   }
   const session::OperationResult programmed = session::ProgramFirmwarePatch(session, patch);
   if (programmed.outcome == session::OperationOutcome::kNotIdentified) {

@@ -25,6 +25,7 @@ void TerminalObserver::ShowMessage(const session::Message& message) {
   // The window separates two lines of one message with a carriage return.
   std::string text = message.text;
   std::replace(text.begin(), text.end(), '\r', '\n');
+  if (!message.detail.empty()) text += " (" + message.detail + ")";
   std::cerr << text << '\n';
   lastMessage_ = text;
 }

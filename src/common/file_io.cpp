@@ -19,11 +19,35 @@ namespace {
 constexpr std::size_t kTemporarySuffixLength = 6;
 constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
 
-std::string Describe(const std::filesystem::path& path, const char* what, int error) {
+const char* StepText(FileStep step) {
+  switch (step) {
+    case FileStep::kOpen:
+      return "cannot open";
+    case FileStep::kRead:
+      return "cannot read";
+    case FileStep::kWrite:
+      return "cannot write";
+    case FileStep::kReplace:
+      return "cannot replace";
+    case FileStep::kCreateTemporary:
+      return "cannot create a temporary file";
+  }
+  return "";
+}
+
+std::string Describe(const FileError& failure) {
   // Appended piece by piece: GCC 12 warns falsely about chained concatenation at -O3.
-  std::string text = path.string();
-  text.append(": ").append(what).append(": ").append(std::strerror(error));
+  std::string text = failure.path.string();
+  text.append(": ").append(StepText(failure.step)).append(": ");
+  text.append(std::strerror(failure.errorNumber));
   return text;
+}
+
+FileResult Failed(const std::filesystem::path& path, FileStep step, int error) {
+  FileResult result;
+  result.failure = {path, step, error};
+  result.error = Describe(result.failure);
+  return result;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -98,9 +122,11 @@ FileResult RenameOver(const std::string& temporary, const std::filesystem::path&
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(temporary.c_str());
-    return {false, Describe(path, "cannot replace", renameError)};
+    return Failed(path, FileStep::kReplace, renameError);
   }
-  return {true, {}};
+  FileResult done;
+  done.ok = true;
+  return done;
 }
 
 // Writes into a file with no name, so that a write killed halfway leaves nothing behind, then
@@ -116,7 +142,7 @@ std::optional<FileResult> WriteThroughUnnamedFile(const std::filesystem::path& f
   if (!written) {
     const int writeError = errno;
     ::close(fd);
-    return FileResult{false, Describe(path, "cannot write", writeError)};
+    return Failed(path, FileStep::kWrite, writeError);
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const std::string prefix = (folder / TemporaryPrefix(path)).string();
@@ -137,13 +163,13 @@ FileResult WriteThroughNamedFile(const std::filesystem::path& folder,
                                  std::span<const std::uint8_t> bytes) {
   std::string pattern = (folder / TemporaryPrefix(path)).string() + "XXXXXX";
   const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return {false, Describe(path, "cannot create a temporary file", errno)};
+  if (fd < 0) return Failed(path, FileStep::kCreateTemporary, errno);
   TakePermissions(fd, path);
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const int writeError = errno;
   if (::close(fd) != 0 || !written) {
     ::unlink(pattern.c_str());
-    return {false, Describe(path, "cannot write", written ? errno : writeError)};
+    return Failed(path, FileStep::kWrite, written ? errno : writeError);
   }
   return RenameOver(pattern, path);
 }
@@ -163,13 +189,15 @@ FileResult WriteFileAtomically(const std::filesystem::path& path,
 
 std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::path& path,
                                                        std::uint64_t offset, std::size_t limit,
-                                                       std::string* error) {
-  const auto fail = [&](const char* what, int code) -> std::optional<std::vector<std::uint8_t>> {
-    if (error != nullptr) *error = Describe(path, what, code);
+                                                       std::string* error, FileError* failure) {
+  const auto fail = [&](FileStep step, int code) -> std::optional<std::vector<std::uint8_t>> {
+    const FileError found{path, step, code};
+    if (error != nullptr) *error = Describe(found);
+    if (failure != nullptr) *failure = found;
     return std::nullopt;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail("cannot open", errno);
+  if (fd < 0) return fail(FileStep::kOpen, errno);
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   while (bytes.size() < limit) {
@@ -179,7 +207,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::pa
       if (errno == EINTR) continue;
       const int readError = errno;  // a folder fails here with EISDIR
       ::close(fd);
-      return fail("cannot read", readError);
+      return fail(FileStep::kRead, readError);
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
@@ -189,8 +217,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::pa
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                       std::string* error) {
-  return ReadFileRange(path, 0, std::numeric_limits<std::size_t>::max(), error);
+                                                       std::string* error, FileError* failure) {
+  return ReadFileRange(path, 0, std::numeric_limits<std::size_t>::max(), error, failure);
 }
 
 }  // namespace corvid::common

@@ -9,9 +9,19 @@
 
 namespace corvid::common {
 
+// What went wrong with a file, kept apart from the words so that a front end can say it in the
+// user's language.
+enum class FileStep { kOpen, kRead, kWrite, kReplace, kCreateTemporary };
+struct FileError {
+  std::filesystem::path path;
+  FileStep step = FileStep::kOpen;
+  int errorNumber = 0;  // errno
+};
+
 struct FileResult {
   bool ok = false;
-  std::string error;  // what went wrong, for the user; empty on success
+  std::string error;    // what went wrong, in English; empty on success
+  FileError failure{};  // the same, for a message in the user's language
 
   explicit operator bool() const { return ok; }
 };
@@ -24,14 +34,16 @@ struct FileResult {
 FileResult WriteFileAtomically(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
 
-// Reads a whole file; on failure `error` says why.
+// Reads a whole file; on failure `error` says why (and `failure` the same in parts).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                       std::string* error = nullptr);
+                                                       std::string* error = nullptr,
+                                                       FileError* failure = nullptr);
 
 // Reads at most `limit` bytes from `offset` on, fewer where the file ends first (none when it ends
 // before `offset`): for files of which only a part is wanted, however large they are.
 std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::path& path,
                                                        std::uint64_t offset, std::size_t limit,
-                                                       std::string* error = nullptr);
+                                                       std::string* error = nullptr,
+                                                       FileError* failure = nullptr);
 
 }  // namespace corvid::common

@@ -17,9 +17,10 @@ void PutBigEndian16(PatchHeaderBytes& header, std::size_t offset, std::uint16_t 
   header[offset + 1] = static_cast<std::uint8_t>(value & 0xFFU);
 }
 
-PatchLoadResult Refuse(FirmwarePatch& patch, PatchLoadOutcome outcome, std::string error = {}) {
+PatchLoadResult Refuse(FirmwarePatch& patch, PatchLoadOutcome outcome, std::string error = {},
+                       common::FileError failure = {}) {
   patch.BinLoaded = false;
-  PatchLoadResult result{outcome, {}, std::move(error)};
+  PatchLoadResult result{outcome, {}, std::move(error), std::move(failure)};
   if (outcome == PatchLoadOutcome::kTooShort) result.messageKey = kPatchFileTooShortKey;
   return result;
 }
@@ -48,18 +49,20 @@ PatchLoadResult LoadPatchBin(std::span<const std::uint8_t> file, FirmwarePatch& 
   }
   std::ranges::copy(file.subspan(kPatchCodeFileOffset, kPatchCodeSize), patch.PatchCode.begin());
   patch.BinLoaded = true;
-  return {PatchLoadOutcome::kLoaded, {}, {}};
+  return {PatchLoadOutcome::kLoaded, {}, {}, {}};
 }
 
 PatchLoadResult LoadPatchBin(const std::filesystem::path& path, FirmwarePatch& patch) {
   // Only the code is read: a firmware image is much larger than the patch it carries.
   std::string error;
-  const auto code = common::ReadFileRange(path, kPatchCodeFileOffset, kPatchCodeSize, &error);
-  if (!code) return Refuse(patch, PatchLoadOutcome::kUnreadable, std::move(error));
+  common::FileError failure;
+  const auto code =
+      common::ReadFileRange(path, kPatchCodeFileOffset, kPatchCodeSize, &error, &failure);
+  if (!code) return Refuse(patch, PatchLoadOutcome::kUnreadable, std::move(error), failure);
   if (code->size() != kPatchCodeSize) return Refuse(patch, PatchLoadOutcome::kTooShort);
   std::ranges::copy(*code, patch.PatchCode.begin());
   patch.BinLoaded = true;
-  return {PatchLoadOutcome::kLoaded, {}, {}};
+  return {PatchLoadOutcome::kLoaded, {}, {}, {}};
 }
 
 PatchProgramResult ProgramPatch(Protocol& protocol, const DeviceLink& link,

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_io.h"
 #include "device/busy_window.h"
 #include "device/discovery.h"
 #include "device/memory_layout.h"
@@ -63,7 +64,8 @@ enum class PatchLoadOutcome {
 struct PatchLoadResult {
   PatchLoadOutcome outcome = PatchLoadOutcome::kUnreadable;
   std::string_view messageKey;  // kPatchFileTooShortKey for a short file, else empty
-  std::string message;          // the reason an unreadable file gave, else empty
+  std::string message;          // the reason an unreadable file gave, in English, else empty
+  common::FileError failure{};  // the same, for a message in the user's language
 
   explicit operator bool() const { return outcome == PatchLoadOutcome::kLoaded; }
 };

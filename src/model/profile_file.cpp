@@ -77,6 +77,7 @@ ProfileSaveResult SaveProfileFile(const std::filesystem::path& chosen, DataBuf& 
   if (chosen.filename().empty()) {
     result.path = chosen;
     result.message = chosen.string() + ": no file name";
+    result.noFileName = true;
     return result;
   }
   result.path = ProfileFilePath(chosen);
@@ -92,6 +93,7 @@ ProfileSaveResult SaveProfileFile(const std::filesystem::path& chosen, DataBuf& 
       common::WriteFileAtomically(result.path, EncodeProfileFile(*preparedImage, layout));
   if (!written) {
     result.message = written.error;
+    result.failure = written.failure;
     return result;
   }
   dataBuf = *preparedDataBuf;
@@ -132,9 +134,10 @@ ProfileLoadResult LoadProfileFile(std::span<const std::uint8_t> file,
 
 ProfileLoadResult LoadProfileFile(const std::filesystem::path& path,
                                   std::optional<MemoryLayout> layout, DeviceImage& deviceImage) {
-  std::string error;
-  const auto file = common::ReadFileRange(path, 0, TakenSize(layout), &error);
-  if (!file) return {ProfileLoadOutcome::kUnreadable, error};
+  ProfileLoadResult unreadable{ProfileLoadOutcome::kUnreadable, {}, {}};
+  const auto file =
+      common::ReadFileRange(path, 0, TakenSize(layout), &unreadable.message, &unreadable.failure);
+  if (!file) return unreadable;
   return LoadProfileFile(*file, layout, deviceImage);
 }
 

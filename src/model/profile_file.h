@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_io.h"
 #include "device/memory_layout.h"
 #include "model/data_buf.h"
 #include "model/device_image.h"
@@ -52,8 +53,10 @@ std::filesystem::path ProfileFilePath(const std::filesystem::path& chosen);
 
 struct ProfileSaveResult {
   bool ok = false;
-  std::filesystem::path path;  // the file written, or that could not be written
-  std::string message;         // why it could not be written; empty on success
+  std::filesystem::path path;   // the file written, or that could not be written
+  std::string message;          // why it could not be written, in English; empty on success
+  bool noFileName = false;      // the name chosen was a folder's
+  common::FileError failure{};  // otherwise what failed, for a message in the user's language
 
   explicit operator bool() const { return ok; }
 };
@@ -77,6 +80,7 @@ struct ProfileLoadResult {
   ProfileLoadOutcome outcome = ProfileLoadOutcome::kUnreadable;
   // For the user: kProfileLoadError when the file was refused, the reason when it was unreadable.
   std::string message;
+  common::FileError failure{};  // kUnreadable: what failed, for a message in the user's language
 
   explicit operator bool() const { return outcome == ProfileLoadOutcome::kLoaded; }
 };

@@ -190,12 +190,7 @@ void Session::Btn_Read() {
   if (!read) {
     // Bytes that did not arrive read 0xFF; writing them back would spoil the mouse.
     SetState(ConnectionState::kReadFailed);
-    std::string text = "The mouse did not answer the whole read";
-    if (!protocol_.LastFailure().empty()) text += " (" + protocol_.LastFailure() + ")";
-    text +=
-        "; its settings are shown as far as they arrived and are not written. Plug it in again, "
-        "reset it or load a profile.";
-    observer_.ShowMessage({"", text, false});
+    ShowWithDetail("ReadFailed", protocol_.LastFailure());
     return;
   }
   writeLock_ = false;

@@ -20,12 +20,7 @@ MacroMemoryWrite SaveDeviceMacros(Session& session, DeviceMacros& macros,
   if (model::WriteMacros(session.Protocol(), *macros.Layout(), session.DeviceImage())) {
     return MacroMemoryWrite::kWritten;
   }
-  std::string text = "The mouse did not take the whole macro memory";
-  if (!session.Protocol().LastFailure().empty()) {
-    text += " (" + session.Protocol().LastFailure() + ")";
-  }
-  text += "; write it again before relying on its macros.";
-  session.Observer().ShowMessage({"", text, false});
+  session.ShowWithDetail("MacroMemoryWriteFailed", session.Protocol().LastFailure());
   return MacroMemoryWrite::kWriteFailed;
 }
 
@@ -46,11 +41,7 @@ DeviceMacroResult DeleteDeviceMacro(session::Session& session, DeviceMacros& mac
   result.change = macros.DeleteMacro(index);
   if (!result.change.messageKey.empty()) session.Show(result.change.messageKey);
   if (result.change.status == macros::DeviceMacroStatus::kWouldNotReadBack) {
-    session.Observer().ShowMessage(
-        {"",
-         "This macro cannot be deleted on its own: the mouse would read the macros around it "
-         "differently. Nothing was changed.",
-         false});
+    session.Show("MacroNotDeletableAlone");
   }
   if (!result.ok()) return result;
 

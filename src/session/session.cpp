@@ -64,6 +64,12 @@ void Session::Show(std::string_view key, bool emptyCaption) {
   observer_.ShowMessage({std::string(key), Text(key), emptyCaption});
 }
 
+void Session::ShowWithDetail(std::string_view key, std::string detail) {
+  Message message{std::string(key), Text(key)};
+  message.detail = std::move(detail);
+  observer_.ShowMessage(message);
+}
+
 void Session::DataBufToUI() {
   dataBuf_.LoadSections(deviceImage_.sections);
   observer_.RefreshPages();

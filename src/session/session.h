@@ -106,6 +106,8 @@ class Session {
   // The text of a language key in the current language.
   std::string Text(std::string_view key) const;
   void Show(std::string_view key, bool emptyCaption = false);
+  // The message of `key` with the system's own words about what failed shown apart.
+  void ShowWithDetail(std::string_view key, std::string detail);
 
   // Shows the device mirror on the pages: copies it into DataBuf and refreshes them.
   void DataBufToUI();

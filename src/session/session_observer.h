@@ -17,6 +17,9 @@ struct Message {
   // A front end without passing messages may say so instead; a mouse not found again is told
   // with a message of its own.
   bool whileRestarting = false;
+  // The system's own words about a failure (a driver's or the mouse's), untranslated: shown apart
+  // from the text, which is in the user's language. Empty when there are none.
+  std::string detail{};
 };
 
 // What the session asks of whoever shows it: the window, the command-line tool, or a recording

@@ -3,7 +3,9 @@
 #include "model/image_transfer.h"
 #include "model/profile_file.h"
 #include "model/reset.h"
+#include "session/file_messages.h"
 #include "session/long_transfer.h"
+#include "shell/tool_texts.h"
 
 namespace corvid::session {
 namespace {
@@ -15,19 +17,15 @@ OperationResult NoMouse(Session& session) {
   return {OperationOutcome::kNoMouse, kNoMouseKey, session.Text(kNoMouseKey)};
 }
 
-OperationResult Refused(Session& session, std::string text) {
-  session.Observer().ShowMessage({"", text, false});
-  return {OperationOutcome::kRefused, {}, std::move(text)};
+OperationResult Refused(Session& session, std::string key, std::string text) {
+  session.Observer().ShowMessage({key, text});
+  return {OperationOutcome::kRefused, std::move(key), std::move(text)};
 }
 
 OperationResult WriteFailed(Session& session) {
-  std::string text = "The mouse did not take the whole write";
-  if (!session.Protocol().LastFailure().empty()) {
-    text += " (" + session.Protocol().LastFailure() + ")";
-  }
-  text += "; it may hold part of it. Try again, or reset it to the defaults.";
-  session.Observer().ShowMessage({"", text, false});
-  return {OperationOutcome::kWriteFailed, {}, std::move(text)};
+  constexpr const char* kKey = "WriteFailed";
+  session.ShowWithDetail(kKey, session.Protocol().LastFailure());
+  return {OperationOutcome::kWriteFailed, kKey, session.Text(kKey)};
 }
 
 }  // namespace
@@ -44,7 +42,13 @@ OperationResult SaveProfile(Session& session, const std::filesystem::path& chose
   session.Observer().UIToDataBuf(session.DataBuf());
   const model::ProfileSaveResult saved =
       model::SaveProfileFile(chosen, session.DataBuf(), session.Layout(), session.DeviceImage());
-  if (!saved) return Refused(session, saved.message);
+  if (!saved && saved.noFileName) {
+    return Refused(session, "NoFileName",
+                   shell::WithArguments(session.Text("NoFileName"), {saved.path.string()}));
+  }
+  if (!saved) {
+    return Refused(session, {}, FileErrorText(session.CurrentLanguage(), saved.failure));
+  }
   return {};
 }
 
@@ -54,7 +58,10 @@ OperationResult LoadProfile(Session& session, const std::filesystem::path& path)
   if (!session.Layout()) return {OperationOutcome::kNotIdentified, {}, {}};
   const model::ProfileLoadResult loaded =
       model::LoadProfileFile(path, session.Layout(), session.DeviceImage());
-  if (!loaded) return Refused(session, loaded.message);
+  if (loaded.outcome == model::ProfileLoadOutcome::kUnreadable) {
+    return Refused(session, {}, FileErrorText(session.CurrentLanguage(), loaded.failure));
+  }
+  if (!loaded) return Refused(session, "ProfileLoadError", session.Text("ProfileLoadError"));
 
   const LongTransfer transfer(session);
   session.RefreshDeviceMacros();

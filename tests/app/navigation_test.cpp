@@ -65,7 +65,8 @@ class NavigationTest : public QObject {
     corvid::app::MainWindow& window = *bench.window;
     QCOMPARE(window.size(), QSize(800, 600));
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Corvid88 Gaming Mouse v1.0"));
+    QCOMPARE(window.windowTitle(), WindowBench::Text(1, "Title"));
+    QCOMPARE(window.accessibleName(), QStringLiteral("Corvid88 Gaming Mouse v1.0"));
     QCOMPARE(window.VisiblePageBox(), 1);
     QCOMPARE(window.LayoutError(), QString());
     // The key area is covered until a mouse is read; the main tab and language 1 are selected.

@@ -34,12 +34,17 @@ namespace corvid::app::testing {
 class ScriptedDialogs final : public UserDialogs {
  public:
   void ShowMessage(QWidget*, const QString& text, bool) override { messages << text; }
+  void ShowMessageWithDetail(QWidget*, const QString& text, const QString& detail) override {
+    messages << text;
+    details << detail;
+  }
   QString ChooseFileToOpen(QWidget*, const QString&) override { return fileToOpen; }
   QString ChooseFileToSave(QWidget*, const QString&) override { return fileToSave; }
   void OpenWebAddress(const QString& address) override { opened << address; }
   QColor ChooseColour(QWidget*, const QColor&) override { return colourToChoose; }
 
   QStringList messages;
+  QStringList details;  // the system's words of the messages that carried them
   QStringList opened;
   QString fileToOpen;
   QString fileToSave;

@@ -243,8 +243,10 @@ TEST_F(ConnectionTest, AFullReadTheMouseRefusesIsReportedAndKeepsThePagesFromWri
 
   EXPECT_EQ(session.State(), ConnectionState::kReadFailed);
   ASSERT_EQ(observer.messages.size(), 1U);
-  EXPECT_NE(observer.lastMessage.text.find("refused"), std::string::npos)
-      << observer.lastMessage.text;
+  EXPECT_EQ(observer.lastMessage.key, "ReadFailed");
+  // The stand-in's own words for the refusal go with it.
+  EXPECT_NE(observer.lastMessage.detail.find("refused"), std::string::npos)
+      << observer.lastMessage.detail;
   // What did arrive is shown, but nothing half-read is written back until the mouse is repaired
   // or read again.
   EXPECT_EQ(observer.pageRefreshes, 1);

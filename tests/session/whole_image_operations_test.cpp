@@ -110,8 +110,10 @@ TEST_P(OperationsTest, AMouseThatRefusesTheWholeImageWriteIsReportedAsAFailureWi
   ASSERT_TRUE(SaveProfile(*session, folder / "mine"));
   const auto refusedWithReason = [&](const OperationResult& result) {
     EXPECT_EQ(result.outcome, OperationOutcome::kWriteFailed);
-    EXPECT_NE(result.message.find("refused"), std::string::npos) << result.message;
+    EXPECT_EQ(result.messageKey, "WriteFailed");
     EXPECT_EQ(observer.lastMessage.text, result.message);
+    EXPECT_NE(observer.lastMessage.detail.find("refused"), std::string::npos)
+        << observer.lastMessage.detail;
     // The pages are usable again and show what was meant to be written.
     EXPECT_TRUE(observer.devTimerEnabled);
     EXPECT_FALSE(observer.overlayShown);

@@ -957,7 +957,7 @@ void MacroPageView::Btn_OKClick() {
       FillStepList();
       return;
     case macros::EditStatus::kNotANumber:
-      ShowText(QStringLiteral("Enter a number in the field first."));
+      ShowText(FromUtf8(Session().Text("EnterNumberFirst")));
       return;
     case macros::EditStatus::kZeroMove:
       ShowText(QStringLiteral("A move of 0 moves nothing: enter a value from -127 to 127."));

@@ -4,6 +4,7 @@
 
 #include "app/pages/pages.h"
 #include "app/skin/skin_button.h"
+#include "session/file_messages.h"
 #include "session/whole_image_operations.h"
 
 namespace corvid::app {
@@ -37,7 +38,9 @@ void UpdatePageView::LoadBinClick() {
   if (!loaded.messageKey.empty()) {
     Session().Show(loaded.messageKey);
   } else {
-    Context().dialogs.ShowMessage(Context().window, FromUtf8(loaded.message), false);
+    Context().dialogs.ShowMessage(
+        Context().window,
+        FromUtf8(session::FileErrorText(Session().CurrentLanguage(), loaded.failure)), false);
   }
 }
 
