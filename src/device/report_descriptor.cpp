@@ -40,9 +40,11 @@ struct GlobalState {
   std::uint8_t reportId = 0;
 };
 
+// A usage as written. A one- or two-byte usage takes the usage page in force at the main item it
+// describes, which may be set after the usage; an extended (four-byte) usage carries its own.
 struct Usage {
-  std::uint16_t page = 0;
-  std::uint16_t id = 0;
+  std::uint32_t value = 0;
+  bool extended = false;
 };
 
 class Parser {
@@ -103,8 +105,10 @@ class Parser {
         if (depth_ == 0) {
           TopLevelCollection collection;
           if (localUsage_) {
-            collection.usagePage = localUsage_->page;
-            collection.usage = localUsage_->id;
+            collection.usagePage = localUsage_->extended
+                                       ? static_cast<std::uint16_t>(localUsage_->value >> 16)
+                                       : global_.usagePage;
+            collection.usage = static_cast<std::uint16_t>(localUsage_->value & 0xFFFF);
           }
           result_.summary.collections.push_back(collection);
           featureBits_.clear();
@@ -183,13 +187,7 @@ class Parser {
   void LocalItem(std::uint8_t tag, std::uint32_t value, std::size_t dataSize) {
     // Only the first usage names a collection.
     if (tag != kLocalUsage || localUsage_) return;
-    if (dataSize == 4) {
-      // An extended usage carries its own page in the upper half.
-      localUsage_ = Usage{static_cast<std::uint16_t>(value >> 16),
-                          static_cast<std::uint16_t>(value & 0xFFFF)};
-    } else {
-      localUsage_ = Usage{global_.usagePage, static_cast<std::uint16_t>(value)};
-    }
+    localUsage_ = Usage{value, dataSize == 4};
   }
 
   ReportDescriptorResult Fail(const std::string& what) {
