@@ -126,6 +126,12 @@ void EmulatedHidraw::ReleaseHeldReport() {
   g_object_unref(client);
 }
 
+int EmulatedHidraw::WaitForHeldReport(std::chrono::milliseconds limit) {
+  std::unique_lock lock(heldMutex_);
+  heldChanged_.wait_for(lock, limit, [this] { return heldCount_ > 0; });
+  return heldCount_;
+}
+
 gboolean EmulatedHidraw::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node) {
   const Node& self = *static_cast<Node*>(node);
   return self.owner->Handle(self, client);
@@ -168,11 +174,13 @@ gboolean EmulatedHidraw::Handle(const Node& node, UMockdevIoctlClient* client) {
     return TRUE;
   }
   {
-    std::lock_guard lock(heldMutex_);
+    std::unique_lock lock(heldMutex_);
     if (holdReadBacks_ && heldClient_ == nullptr) {
       heldClient_ = static_cast<UMockdevIoctlClient*>(g_object_ref(client));
       heldData_ = static_cast<UMockdevIoctlData*>(g_object_ref(data));
       ++heldCount_;
+      lock.unlock();
+      heldChanged_.notify_all();
       return TRUE;
     }
   }

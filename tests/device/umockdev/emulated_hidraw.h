@@ -8,7 +8,8 @@
 
 #include <umockdev.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,7 +48,9 @@ class EmulatedHidraw {
   void HoldReadBacks();
   // Answers the read that is being held (one at a time), and every later one.
   void ReleaseHeldReport();
-  int HeldCount() const { return heldCount_; }
+  // How many reads have been held so far, once at least one has been or `limit` has passed. The
+  // bus may give up on a read before it reaches the node, on a busy machine.
+  int WaitForHeldReport(std::chrono::milliseconds limit);
 
  private:
   struct Node {
@@ -70,9 +73,10 @@ class EmulatedHidraw {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::string setupError_;
 
-  std::atomic<int> heldCount_ = 0;
   std::mutex heldMutex_;
+  std::condition_variable heldChanged_;
   bool holdReadBacks_ = false;
+  int heldCount_ = 0;
   UMockdevIoctlClient* heldClient_ = nullptr;
   UMockdevIoctlData* heldData_ = nullptr;  // resolved on umockdev's thread, where it was asked
 };

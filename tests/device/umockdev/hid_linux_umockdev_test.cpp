@@ -112,7 +112,7 @@ TEST_F(LinuxHidBusUnderUmockdev, AReportTheNodeDoesNotAnswerTimesOut) {
   EXPECT_FALSE(bus.GetFeatureReport(handle, report));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(bus.LastError(handle), "the device did not answer within 200 ms");
-  EXPECT_EQ(emulated->HeldCount(), 1);
+  EXPECT_EQ(emulated->WaitForHeldReport(10s), 1);  // still blocked in the "kernel"
 
   const FeatureReport command{0x40, 0x0D};
   EXPECT_FALSE(bus.SendFeatureReport(handle, command));
@@ -120,7 +120,7 @@ TEST_F(LinuxHidBusUnderUmockdev, AReportTheNodeDoesNotAnswerTimesOut) {
 
   emulated->ReleaseHeldReport();
   bool answered = false;
-  for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
+  for (int attempt = 0; attempt < 500 && !answered; ++attempt) {
     answered = bus.SendFeatureReport(handle, command);
     if (!answered) std::this_thread::sleep_for(20ms);
   }
