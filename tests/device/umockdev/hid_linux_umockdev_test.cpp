@@ -1,6 +1,7 @@
 // The Linux HID backend against an emulated hidraw node that the stand-in mouse answers.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -130,20 +131,26 @@ TEST_F(LinuxHidBusUnderUmockdev, AReportTheNodeDoesNotAnswerTimesOut) {
   EXPECT_EQ(readBack[0], 0x41);
 }
 
-// The files the process has open.
-std::size_t OpenFileCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
+// How many files the process has open on the node (umockdev backs it with a pseudo-terminal).
+int OpenFilesOfNode() {
+  struct stat node {};
+  if (::stat(kNode.c_str(), &node) != 0) return -1;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat file {};
+    if (::stat(entry.path().c_str(), &file) == 0 && file.st_dev == node.st_dev &&
+        file.st_ino == node.st_ino) {
+      ++count;
+    }
   }
   return count;
 }
 
 TEST_F(LinuxHidBusUnderUmockdev, AHandleClosedWhileItsReportIsBlockedIsClosedLater) {
-  const std::size_t openBefore = OpenFileCount();
   auto bus = std::make_unique<LinuxHidBus>("/sys", 100ms);
   const OpenResult opened = bus->Open(kNode);
   ASSERT_EQ(opened.status, OpenStatus::kOpened);
+  ASSERT_EQ(OpenFilesOfNode(), 1);
   emulated->HoldReadBacks();
   FeatureReport report{0x41};
   EXPECT_FALSE(bus->GetFeatureReport(opened.handle, report));
@@ -152,11 +159,10 @@ TEST_F(LinuxHidBusUnderUmockdev, AHandleClosedWhileItsReportIsBlockedIsClosedLat
   bus.reset();
   // The blocked call returns into a bus that is gone; its thread closes the node.
   emulated->ReleaseHeldReport();
-  // The node's file, and the socket umockdev answers it through, go once the call has returned.
-  for (int wait = 0; wait < 500 && OpenFileCount() != openBefore; ++wait) {
+  for (int wait = 0; wait < 500 && OpenFilesOfNode() != 0; ++wait) {
     std::this_thread::sleep_for(20ms);
   }
-  EXPECT_EQ(OpenFileCount(), openBefore);
+  EXPECT_EQ(OpenFilesOfNode(), 0);
 }
 
 }  // namespace
