@@ -89,12 +89,17 @@ int Devices(CommandContext& context) {
       list.push_back({{"path", info.path},
                       {"vendorId", Hex(info.vendorId, 4)},
                       {"productId", Hex(info.productId, 4)},
-                      {"featureReportLength", info.featureReportLength},
+                      {"featureReportLengths", info.featureReportLengths},
                       {"mouse", isMouse}});
     } else {
+      // One length per collection the path reaches (several on a Linux node).
+      std::string lengths;
+      for (const int length : info.featureReportLengths) {
+        lengths += (lengths.empty() ? "" : ", ") + std::to_string(length);
+      }
       context.out << (isMouse ? "* " : "  ") << info.path << "  " << Hex(info.vendorId, 4) << ":"
-                  << Hex(info.productId, 4) << "  feature report " << info.featureReportLength
-                  << " bytes\n";
+                  << Hex(info.productId, 4) << "  feature reports "
+                  << (lengths.empty() ? "unknown" : lengths + " bytes") << "\n";
     }
   }
   if (context.Json()) context.json["interfaces"] = list;

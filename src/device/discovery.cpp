@@ -1,5 +1,7 @@
 #include "device/discovery.h"
 
+#include <algorithm>
+
 #include "device/feature_report.h"
 
 namespace corvid::device {
@@ -38,6 +40,13 @@ int CountHidInterfaces(HidBus& bus) {
   return count;
 }
 
+bool IsMouseInterface(const HidInterfaceInfo& info, std::uint32_t vendorId,
+                      std::uint32_t productId) {
+  return info.vendorId == vendorId && info.productId == productId &&
+         std::ranges::find(info.featureReportLengths, kMouseFeatureReportLength) !=
+             info.featureReportLengths.end();
+}
+
 namespace {
 
 // Gives `handle` a role, closing the handle it replaces unless that one still holds the other role.
@@ -53,24 +62,21 @@ OpenMouseResult OpenMouse(HidBus& bus, DeviceLink& link, std::uint32_t vendorId,
                           std::uint32_t productId) {
   OpenMouseResult result;
   for (const HidInterfaceInfo& info : bus.ListInterfaces()) {
-    const bool wanted = IsMouseInterface(info, vendorId, productId);
+    // The listing already says what opening would tell: IDs and feature report lengths.
+    if (!IsMouseInterface(info, vendorId, productId)) continue;
     const OpenResult opened = bus.Open(info.path);
     if (opened.status != OpenStatus::kOpened) {
-      if (wanted && opened.status == OpenStatus::kPermissionDenied) {
+      if (opened.status == OpenStatus::kPermissionDenied) {
         result.inaccessiblePaths.push_back(info.path);
       }
       continue;
     }
     const HidHandle handle = opened.handle;
-    if (!wanted) {
-      bus.Close(handle);
-      continue;
-    }
 
     result.matched = true;
     link.VendorId = info.vendorId;
     link.ProductId = info.productId;
-    link.FeatureReportLength = info.featureReportLength;
+    link.FeatureReportLength = kMouseFeatureReportLength;
 
     const FeatureReport commandProbe = MakeCommandReport(kCommandDeviceInfo, 0, 0, 0, 0);
     if (bus.SendFeatureReport(handle, commandProbe)) {

@@ -48,27 +48,27 @@ struct VidPidTable {
 int CountHidInterfaces(HidBus& bus);
 
 struct OpenMouseResult {
-  // At least one interface with the IDs and 8-byte feature reports was opened.
+  // At least one interface that IsMouseInterface accepts was opened.
   bool matched = false;
-  // Interfaces with the IDs and 8-byte feature reports that the user may not open (Linux
-  // permissions): the mouse is attached but not accessible.
+  // Interfaces IsMouseInterface accepts that the user may not open (Linux permissions), each
+  // once: the mouse is attached but not accessible.
   std::vector<std::string> inaccessiblePaths;
 };
 
 // The length every accepted interface has: report ID plus seven payload bytes.
 inline constexpr int kMouseFeatureReportLength = 8;
 
-// Whether an interface is one the mouse answers commands on: its IDs and 8-byte feature reports.
-constexpr bool IsMouseInterface(const HidInterfaceInfo& info, std::uint32_t vendorId,
-                                std::uint32_t productId) {
-  return info.featureReportLength == kMouseFeatureReportLength && info.vendorId == vendorId &&
-         info.productId == productId;
-}
+// Whether an interface is one the mouse may answer commands on: its IDs, and a collection whose
+// feature reports are 8 bytes long. Other collections beside it on the same Linux node (a
+// 64-byte lighting report, a pointer) do not matter.
+bool IsMouseInterface(const HidInterfaceInfo& info, std::uint32_t vendorId,
+                      std::uint32_t productId);
 
-// Opens every interface with the given IDs and 8-byte feature reports and gives the command role
-// to the last one that accepts the command probe, the data role to the last one that answers the
-// read-back probe. Does not empty the link first; handles it replaces are closed unless they still
-// hold the other role, and a handle that ends with no role is closed.
+// Opens each interface that IsMouseInterface accepts, once, and probes it once: the command role
+// goes to the last one that accepts the command probe, the data role to the last one that answers
+// the read-back probe. Other interfaces are not opened. Does not empty the link first; handles it
+// replaces are closed unless they still hold the other role, and a handle that ends with no role
+// is closed.
 OpenMouseResult OpenMouse(HidBus& bus, DeviceLink& link, std::uint32_t vendorId,
                           std::uint32_t productId);
 

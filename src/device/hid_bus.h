@@ -11,14 +11,18 @@ namespace corvid::device {
 using HidHandle = std::int64_t;
 inline constexpr HidHandle kNoHandle = -1;
 
-// One present HID interface (a top-level collection) as the operating system lists it.
+// One present HID interface as the operating system lists it: a path that opens, listed once.
+// Windows gives each top-level collection a path of its own; on Linux one hidraw node carries
+// every top-level collection of a USB interface, and a report reaches whichever collection
+// declares its ID.
 struct HidInterfaceInfo {
   std::string path;
   std::uint32_t vendorId = 0;
   std::uint32_t productId = 0;
-  // The largest feature report of the top-level collection, report ID byte included; 0 when the
-  // collection has no feature reports.
-  int featureReportLength = 0;
+  // For each top-level collection reached through the path, in descriptor order: its largest
+  // feature report, report ID byte included, or 0 when it has none. Empty when the system could
+  // not say.
+  std::vector<int> featureReportLengths;
 };
 
 enum class OpenStatus {

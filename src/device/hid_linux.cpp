@@ -9,8 +9,11 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
+
+#include "device/report_descriptor.h"
 
 namespace corvid::device {
 namespace {
@@ -107,21 +110,6 @@ std::optional<std::vector<std::uint8_t>> ReadHidrawReportDescriptor(
   return descriptor;
 }
 
-int FeatureReportLengthOfCollection(const ReportDescriptorSummary& summary, std::uint16_t usagePage,
-                                    std::uint16_t usage) {
-  // Collections that share a usage cannot be told apart by it; the largest of them is the one
-  // length all of them can carry.
-  int length = 0;
-  bool matched = false;
-  for (const TopLevelCollection& collection : summary.collections) {
-    if (collection.usagePage == usagePage && collection.usage == usage) {
-      length = std::max(length, collection.featureReportLength);
-      matched = true;
-    }
-  }
-  return matched ? length : summary.largestFeatureReportLength;
-}
-
 LinuxHidBus::LinuxHidBus(std::filesystem::path sysfsRoot, std::chrono::milliseconds transferTimeout)
     : sysfsRoot_(std::move(sysfsRoot)),
       transferTimeout_(transferTimeout),
@@ -136,28 +124,25 @@ std::vector<HidInterfaceInfo> LinuxHidBus::ListInterfaces() {
   std::vector<HidInterfaceInfo> interfaces;
   if (!initialized_) return interfaces;
   hid_device_info* const all = hid_enumerate(0, 0);
-  // hidapi lists one entry per top-level collection, all with the node's path; read each node's
-  // descriptor once.
-  std::map<std::string, std::optional<ReportDescriptorSummary>> summaries;
+  // hidapi lists one entry per top-level collection, all with the node's path. The node is what
+  // opens, so it is listed once, with its collections as its own descriptor names them (hidapi
+  // names some collections differently, and several may share a usage).
+  std::set<std::string> listed;
   for (const hid_device_info* entry = all; entry != nullptr; entry = entry->next) {
-    if (entry->path == nullptr) continue;
-    const std::string path = entry->path;
-    auto [it, inserted] = summaries.try_emplace(path);
-    if (inserted) {
-      if (const auto descriptor = ReadHidrawReportDescriptor(sysfsRoot_, path)) {
-        ReportDescriptorResult parsed = ParseReportDescriptor(*descriptor);
-        if (parsed.ok) it->second = std::move(parsed.summary);
-      }
-    }
+    if (entry->path == nullptr || !listed.insert(entry->path).second) continue;
     HidInterfaceInfo info;
-    info.path = path;
+    info.path = entry->path;
     info.vendorId = entry->vendor_id;
     info.productId = entry->product_id;
-    // An unreadable or broken descriptor lists the interface with no feature reports, so it is
-    // counted but never taken for the mouse.
-    if (it->second) {
-      info.featureReportLength =
-          FeatureReportLengthOfCollection(*it->second, entry->usage_page, entry->usage);
+    // An unreadable or broken descriptor lists the node with no collections, so it is counted but
+    // never taken for the mouse.
+    if (const auto descriptor = ReadHidrawReportDescriptor(sysfsRoot_, info.path)) {
+      const ReportDescriptorResult parsed = ParseReportDescriptor(*descriptor);
+      if (parsed.ok) {
+        for (const TopLevelCollection& collection : parsed.summary.collections) {
+          info.featureReportLengths.push_back(collection.featureReportLength);
+        }
+      }
     }
     interfaces.push_back(std::move(info));
   }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "device/hid_bus.h"
-#include "device/report_descriptor.h"
 
 struct hid_device_;
 
@@ -24,19 +23,13 @@ namespace corvid::device {
 std::optional<std::vector<std::uint8_t>> ReadHidrawReportDescriptor(
     const std::filesystem::path& sysfsRoot, const std::string& devicePath);
 
-// The feature report length to list for one top-level collection of an interface: that of the
-// collection with the given usage page and usage, or the interface's largest when no collection
-// matches (a hidraw node carries every collection of its interface, so that length is always
-// usable on it).
-int FeatureReportLengthOfCollection(const ReportDescriptorSummary& summary, std::uint16_t usagePage,
-                                    std::uint16_t usage);
-
 // The longest a healthy mouse takes to answer a feature report is a few milliseconds; the kernel
 // gives up on a USB control transfer after five seconds, but other transports may block for good.
 inline constexpr std::chrono::milliseconds kFeatureReportTimeout{2000};
 
-// The HID bus of a Linux system, through hidapi's hidraw backend. hidraw does not give the feature
-// report length, so it is computed from the report descriptor in sysfs.
+// The HID bus of a Linux system, through hidapi's hidraw backend. Each hidraw node is listed once,
+// with the feature report length of every collection it carries; hidraw does not give those
+// lengths, so they are computed from the report descriptor in sysfs.
 //
 // A wedged node can block a feature report call in the kernel, and the window must not freeze with
 // it: each transfer runs on a thread of its own and is given `transferTimeout`. A transfer that

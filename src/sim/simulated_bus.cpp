@@ -42,8 +42,11 @@ std::vector<device::HidInterfaceInfo> SimulatedBus::ListInterfaces() {
   std::vector<device::HidInterfaceInfo> list;
   for (const Entry& entry : entries_) {
     if (!IsPresent(entry)) continue;
-    list.push_back({entry.path, entry.interface.vendorId, entry.interface.productId,
-                    entry.interface.featureReportLength});
+    // Like Windows, the bus gives each collection a path of its own.
+    list.push_back({entry.path,
+                    entry.interface.vendorId,
+                    entry.interface.productId,
+                    {entry.interface.featureReportLength}});
   }
   return list;
 }

@@ -159,6 +159,26 @@ TEST_F(DiscoveryTest, AHandleThatStillHoldsTheOtherRoleIsNotClosed) {
   EXPECT_EQ(bus.StrayCloseCount(), 0);
 }
 
+// A Linux node lists every collection it carries: one with 8-byte feature reports is enough,
+// whatever sits beside it.
+TEST(IsMouseInterfaceTest, AnyCollectionWithEightByteFeatureReportsWillDo) {
+  struct Case {
+    std::vector<int> lengths;
+    std::uint32_t productId;
+    bool mouse;
+  };
+  const Case cases[] = {
+      {{8}, 0x0001, true},     {{0, 0, 0, 8}, 0x0001, true}, {{0, 8, 65}, 0x0001, true},
+      {{65, 8}, 0x0001, true}, {{0, 65}, 0x0001, false},     {{9}, 0x0001, false},
+      {{}, 0x0001, false},     {{0, 8}, 0x0002, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.lengths) + " product " + std::to_string(c.productId));
+    const HidInterfaceInfo info{"/dev/hidraw0", 0x1209, c.productId, c.lengths};
+    EXPECT_EQ(IsMouseInterface(info, 0x1209, 0x0001), c.mouse);
+  }
+}
+
 TEST(VidPidTableTest, EntryZeroComesFromTheDefaultImageHeader) {
   const std::uint8_t header[] = {0xE0, 0x00, 0x12, 0x09, 0xA0, 0x01};
   const VidPidTable table = VidPidTable::FromDefaultImage(header);

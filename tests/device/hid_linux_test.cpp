@@ -69,25 +69,6 @@ TEST(HidrawDescriptorTest, ReadsTheDescriptorOfTheNodeNamedByTheDevicePath) {
   }
 }
 
-TEST(HidrawDescriptorTest, MatchesEachListedCollectionToItsFeatureLength) {
-  const ReportDescriptorResult parsed = ParseReportDescriptor(kMouseAndVendor);
-  ASSERT_TRUE(parsed.ok) << parsed.error;
-  struct Case {
-    std::uint16_t usagePage;
-    std::uint16_t usage;
-    int length;
-  };
-  const Case cases[] = {
-      {0xFF00, 0x01, 8},  // the vendor collection
-      {0x01, 0x02, 0},    // the mouse collection has no feature reports
-      {0x00, 0x00, 8},    // unknown usage: the node's largest, which the node can carry
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.usagePage << "/" << c.usage);
-    EXPECT_EQ(FeatureReportLengthOfCollection(parsed.summary, c.usagePage, c.usage), c.length);
-  }
-}
-
 TEST(LinuxHidBusTest, OpenTellsMissingNodesFromForbiddenOnesAndRejectsUnknownHandles) {
   LinuxHidBus bus("/nonexistent-sysfs");
   const fs::path missing = fs::temp_directory_path() / "corvid-no-such-hidraw";

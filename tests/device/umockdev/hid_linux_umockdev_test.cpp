@@ -60,21 +60,15 @@ class LinuxHidBusUnderUmockdev : public ::testing::Test {
   std::unique_ptr<EmulatedHidraw> emulated;
 };
 
-TEST_F(LinuxHidBusUnderUmockdev, ListsTheNodeWithItsIdsAndFeatureLength) {
+// hidapi lists the node once per collection; the bus lists it once, with both collections.
+TEST_F(LinuxHidBusUnderUmockdev, ListsTheNodeOnceWithTheFeatureLengthOfEachCollection) {
   LinuxHidBus bus;
   const std::vector<HidInterfaceInfo> interfaces = bus.ListInterfaces();
-  ASSERT_FALSE(interfaces.empty());  // hidapi lists one entry per collection usage
-  int withFeatureReports = 0;
-  for (const HidInterfaceInfo& info : interfaces) {
-    EXPECT_EQ(info.path, kNode);
-    EXPECT_EQ(info.vendorId, mouse.Config().vendorId);
-    EXPECT_EQ(info.productId, mouse.Config().productId);
-    // The mouse collection has no feature reports; the vendor collection's are 8 bytes (a usage
-    // that matches no collection gets the largest, which the node can carry).
-    EXPECT_TRUE(info.featureReportLength == 0 || info.featureReportLength == 8);
-    if (info.featureReportLength == 8) ++withFeatureReports;
-  }
-  EXPECT_GE(withFeatureReports, 1);
+  ASSERT_EQ(interfaces.size(), 1U);
+  EXPECT_EQ(interfaces[0].path, kNode);
+  EXPECT_EQ(interfaces[0].vendorId, mouse.Config().vendorId);
+  EXPECT_EQ(interfaces[0].productId, mouse.Config().productId);
+  EXPECT_EQ(interfaces[0].featureReportLengths, (std::vector<int>{0, 8}));
 }
 
 // The poll finds the mouse, probes it, identifies it and reads it in full; a page's write reaches
