@@ -20,6 +20,7 @@
 #include "session/session.h"
 #include "shell/resources.h"
 #include "sim/stand_in_mouse.h"
+#include "support/hid_descriptors.h"
 #include "support/recording_busy_window.h"
 #include "support/recording_observer.h"
 
@@ -30,15 +31,6 @@ using namespace std::chrono_literals;
 using testing_support::EmulatedHidraw;
 
 const std::string kNode = EmulatedHidraw::NodePath(0);
-
-// A mouse collection without feature reports and the vendor collection that carries the 8-byte
-// feature reports 0x40 and 0x41.
-const std::vector<std::uint8_t> kReportDescriptor = {
-    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x05, 0x09,
-    0x19, 0x01, 0x29, 0x03, 0x15, 0x00, 0x25, 0x01, 0x95, 0x03, 0x75, 0x01, 0x81, 0x02,
-    0x95, 0x01, 0x75, 0x05, 0x81, 0x01, 0xC0, 0xC0, 0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1,
-    0x01, 0x85, 0x40, 0x75, 0x08, 0x95, 0x07, 0xB1, 0x02, 0x85, 0x41, 0xB1, 0x02, 0xC0,
-};
 
 class LinuxHidBusUnderUmockdev : public ::testing::Test {
  protected:
@@ -51,7 +43,7 @@ class LinuxHidBusUnderUmockdev : public ::testing::Test {
     mouse.SetBank(0, image.subspan(0, 104));
     mouse.SetBank(1, image.subspan(104, 145));
     emulated = std::make_unique<EmulatedHidraw>(
-        mouse, std::vector{testing_support::EmulatedNode{kReportDescriptor, true}});
+        mouse, std::vector{testing_support::EmulatedNode{testing_support::kMouseAndVendor, true}});
     ASSERT_EQ(emulated->SetupError(), "");
   }
 
