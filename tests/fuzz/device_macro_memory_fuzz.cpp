@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MemoryLayout layout = layouts[input.Byte() % 3];
   const int deleteIndex = input.Byte() % 40;
   macros::MacroNameField name{};
-  for (auto& byte : name) byte = input.Byte();
+  input.Fill(name);
   macros::MacroBody body{};
-  for (auto& byte : body) byte = input.Byte();
+  input.Fill(body);
 
   const auto memory = input.Rest();
   model::DeviceImage image;

@@ -2,6 +2,7 @@
 
 // Small helpers shared by the fuzz targets.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,14 @@ class InputReader {
   std::uint8_t Byte() {
     if (position_ >= bytes_.size()) return 0;
     return bytes_[position_++];
+  }
+  // Fills `out` from the input, zeros once it is used up. One copy rather than a loop of Byte():
+  // GCC 12 at -O2 misreads that loop over a std::array as overflowing it (-Wstringop-overflow).
+  void Fill(std::span<std::uint8_t> out) {
+    const std::size_t taken = std::min(out.size(), bytes_.size() - position_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), taken, out.begin());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(taken), out.end(), std::uint8_t{0});
+    position_ += taken;
   }
   std::span<const std::uint8_t> Rest() const { return bytes_.subspan(position_); }
 
