@@ -30,6 +30,8 @@ struct CommandContext {
   bool Json() const { return options.json; }
   std::vector<std::string>::size_type ArgumentCount() const { return options.command.size() - 1; }
   const std::string& Argument(std::size_t index) const { return options.command.at(index + 1); }
+  // Whether the command's flag ("--force") was given.
+  bool Flag(std::string_view name) const { return options.flags.contains(name); }
 };
 
 // What a command needs of the mouse: read in full (every setting), or only open and identified
@@ -55,13 +57,44 @@ std::optional<int> ParseNumber(std::string_view text, int low, int high);
 // Upper-case hexadecimal with a fixed number of digits.
 std::string Hex(std::uint32_t value, int digits);
 
-// The commands, grouped by what they work on. Each returns the exit code.
-int RunDeviceCommand(CommandContext& context);
-int RunSettingsCommand(CommandContext& context);
-int RunMacroCommand(CommandContext& context);
-int RunLibraryCommand(CommandContext& context);
+// The commands of the table (command_table.cpp), grouped by the file that holds them. Each returns
+// the exit code. The number of arguments has been checked against the command's grammar.
+int RunDevices(CommandContext& context);
+int RunInfo(CommandContext& context);
+int RunSaveProfile(CommandContext& context);
+int RunLoadProfile(CommandContext& context);
+int RunReset(CommandContext& context);
+int RunPatch(CommandContext& context);
 
-bool IsDeviceCommand(std::string_view name);
-bool IsSettingsCommand(std::string_view name);
+int RunShow(CommandContext& context);
+int RunLayer(CommandContext& context);
+int RunButton(CommandContext& context);
+int RunDpiLevels(CommandContext& context);
+int RunDpiCurrent(CommandContext& context);
+int RunDpiStep(CommandContext& context);
+int RunDpiColour(CommandContext& context);
+int RunAimDpi(CommandContext& context);
+int RunRate(CommandContext& context);
+int RunLedMode(CommandContext& context);
+int RunLedStep(CommandContext& context);
+int RunLedColour(CommandContext& context);
+int RunFire(CommandContext& context);
+
+int RunMacrosList(CommandContext& context);
+int RunMacrosShow(CommandContext& context);
+int RunMacrosAdd(CommandContext& context);
+int RunMacrosDelete(CommandContext& context);
+int RunMacrosExport(CommandContext& context);
+
+int RunLibraryList(CommandContext& context);
+int RunLibraryShow(CommandContext& context);
+int RunLibraryNew(CommandContext& context);
+int RunLibraryRename(CommandContext& context);
+int RunLibraryDelete(CommandContext& context);
+int RunLibraryImportOne(CommandContext& context);
+int RunLibraryImportAll(CommandContext& context);
+int RunLibraryExportOne(CommandContext& context);
+int RunLibraryExportAll(CommandContext& context);
+int RunLibrarySetSteps(CommandContext& context);
 
 }  // namespace corvid::cli

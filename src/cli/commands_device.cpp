@@ -80,11 +80,16 @@ std::string KindText(device::StorageKind kind) {
   return text.empty() ? "-" : std::string(text);
 }
 
-int Devices(CommandContext& context) {
+}  // namespace
+
+int RunDevices(CommandContext& context) {
   const device::VidPid mouseIds = context.session.IdTable().entries[0];
   nlohmann::json list = nlohmann::json::array();
-  for (const device::HidInterfaceInfo& info : context.env.Bus().ListInterfaces()) {
+  bool mouseFound = false;
+  const std::vector<device::HidInterfaceInfo> interfaces = context.env.Bus().ListInterfaces();
+  for (const device::HidInterfaceInfo& info : interfaces) {
     const bool isMouse = device::IsMouseInterface(info, mouseIds.vendorId, mouseIds.productId);
+    mouseFound = mouseFound || isMouse;
     if (context.Json()) {
       list.push_back({{"path", info.path},
                       {"vendorId", Hex(info.vendorId, 4)},
@@ -102,11 +107,18 @@ int Devices(CommandContext& context) {
                   << (lengths.empty() ? "unknown" : lengths + " bytes") << "\n";
     }
   }
-  if (context.Json()) context.json["interfaces"] = list;
+  if (context.Json()) {
+    context.json["interfaces"] = list;
+  } else if (interfaces.empty()) {
+    context.out << "No HID interfaces found.\n";
+  } else if (!mouseFound) {
+    context.out << "None of them is the mouse this tool looks for (USB ID "
+                << Hex(mouseIds.vendorId, 4) << ":" << Hex(mouseIds.productId, 4) << ").\n";
+  }
   return kExitOk;
 }
 
-int Info(CommandContext& context) {
+int RunInfo(CommandContext& context) {
   session::Session& session = context.session;
   session.ReFindDev();
   const bool identified = session.Layout().has_value();
@@ -120,7 +132,8 @@ int Info(CommandContext& context) {
     context.json["controllerKind"] = device::StorageKindText(session.ControllerKind());
     context.json["macroStorageKind"] = device::StorageKindText(session.MacroStorageKind());
     context.json["memoryLayout"] = identified ? LayoutName(*session.Layout()) : "";
-    context.json["deviceType"] = session.DeviceType() ? int{*session.DeviceType()} : -1;
+    context.json["deviceType"] =
+        session.DeviceType() ? nlohmann::json(int{*session.DeviceType()}) : nlohmann::json(nullptr);
     context.json["macroBindingOffered"] = session.MacroBindingOffered();
     context.json["identityBytes"] =
         identityRead ? nlohmann::json(Hex(identity[0], 2) + " " + Hex(identity[1], 2)) : nullptr;
@@ -148,6 +161,8 @@ int Info(CommandContext& context) {
   return accepted ? kExitOk : kExitNoMouse;
 }
 
+namespace {
+
 int OperationExit(const session::OperationResult& result) {
   switch (result.outcome) {
     case session::OperationOutcome::kDone:
@@ -162,30 +177,36 @@ int OperationExit(const session::OperationResult& result) {
   return kExitFailed;
 }
 
-int WholeImageCommand(CommandContext& context) {
-  const std::string& name = context.options.command[0];
-  const bool takesFile = name != "reset";
-  if (context.ArgumentCount() != (takesFile ? 1U : 0U)) {
-    return UsageError(takesFile ? name + " takes one FILE" : "reset takes no argument");
-  }
-  // Reset and a profile load are how a wrong identity is put right, so they, and saving what the
-  // pages show, work on a mouse whose identity was refused; a broken-off read leaves nothing
-  // trustworthy to save.
-  const session::ConnectionState repairable = session::ConnectionState::kReadFailed;
-  const bool repairs = name == "reset" || name == "load-profile" || name == "save-profile";
-  if (const int status =
-          RequireMouse(context, repairs ? MouseNeed::kRepairable : MouseNeed::kReadInFull);
-      status != kExitOk) {
+}  // namespace
+
+// Reset and a profile load are how a wrong identity is put right, so they, and saving what the
+// pages show, work on a mouse whose identity was refused.
+int RunSaveProfile(CommandContext& context) {
+  if (const int status = RequireMouse(context, MouseNeed::kRepairable); status != kExitOk) {
     return status;
   }
-  session::Session& session = context.session;
-  if (name == "save-profile" && session.State() == repairable) return kExitFailed;
-  if (name == "save-profile")
-    return OperationExit(session::SaveProfile(session, context.Argument(0)));
-  if (name == "load-profile")
-    return OperationExit(session::LoadProfile(session, context.Argument(0)));
-  if (name == "reset") return OperationExit(session::ResetToDefaults(session));
+  // A broken-off read leaves nothing trustworthy to save.
+  if (context.session.State() == session::ConnectionState::kReadFailed) return kExitFailed;
+  return OperationExit(session::SaveProfile(context.session, context.Argument(0)));
+}
 
+int RunLoadProfile(CommandContext& context) {
+  if (const int status = RequireMouse(context, MouseNeed::kRepairable); status != kExitOk) {
+    return status;
+  }
+  return OperationExit(session::LoadProfile(context.session, context.Argument(0)));
+}
+
+int RunReset(CommandContext& context) {
+  if (const int status = RequireMouse(context, MouseNeed::kRepairable); status != kExitOk) {
+    return status;
+  }
+  return OperationExit(session::ResetToDefaults(context.session));
+}
+
+int RunPatch(CommandContext& context) {
+  if (const int status = RequireMouse(context); status != kExitOk) return status;
+  session::Session& session = context.session;
   device::FirmwarePatch patch;
   const device::PatchLoadResult loaded = device::LoadPatchBin(context.Argument(0), patch);
   if (!loaded) {
@@ -200,23 +221,6 @@ int WholeImageCommand(CommandContext& context) {
     return Failure("only a mouse with Flash controller and Flash macro memory takes an update");
   }
   return OperationExit(programmed);
-}
-
-}  // namespace
-
-bool IsDeviceCommand(std::string_view name) {
-  return name == "devices" || name == "info" || name == "save-profile" || name == "load-profile" ||
-         name == "reset" || name == "patch";
-}
-
-int RunDeviceCommand(CommandContext& context) {
-  const std::string& name = context.options.command[0];
-  if (name == "devices")
-    return context.ArgumentCount() == 0 ? Devices(context)
-                                        : UsageError("devices takes no argument");
-  if (name == "info")
-    return context.ArgumentCount() == 0 ? Info(context) : UsageError("info takes no argument");
-  return WholeImageCommand(context);
 }
 
 }  // namespace corvid::cli

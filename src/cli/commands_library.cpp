@@ -130,75 +130,84 @@ macros::PcMacroLibrary* OpenLibrary(CommandContext& context, int& status) {
   return context.session.PcLibrary();
 }
 
-int RunLibraryCommand(CommandContext& context) {
-  if (context.ArgumentCount() == 0) return UsageError("library needs a subcommand");
-  const std::string& sub = context.Argument(0);
-  const std::size_t arguments = context.ArgumentCount() - 1;
-  const auto need = [&](std::size_t count, const char* form) {
-    return arguments == count ? kExitOk : UsageError(std::string("usage: library ") + form);
-  };
+namespace {
 
+// Runs a library command on the library, opened (or created) first.
+template <typename LibraryCommand>
+int WithLibrary(CommandContext& context, LibraryCommand command) {
   int status = kExitOk;
-  macros::PcMacroLibrary* const opened = OpenLibrary(context, status);
-  if (!opened) return status;
-  macros::PcMacroLibrary& library = *opened;
-  // A macro named on the command line must exist.
-  const auto named = [&](std::size_t argument) -> std::optional<std::size_t> {
-    const auto index = FindByName(library, context.Argument(argument));
-    if (!index) Failure("no macro named \"" + context.Argument(argument) + "\" in the library");
-    return index;
-  };
-
-  if (sub == "list") {
-    if (const int s = need(0, "list")) return s;
-    return List(context, library);
-  }
-  if (sub == "show") {
-    if (const int s = need(1, "show NAME")) return s;
-    const auto index = named(1);
-    return index ? Show(context, library, *index) : kExitFailed;
-  }
-  if (sub == "new") {
-    if (const int s = need(1, "new NAME")) return s;
-    return LibraryExit(context, library.NewMacro(context.Argument(1)));
-  }
-  if (sub == "rename") {
-    if (const int s = need(2, "rename OLD NEW")) return s;
-    const auto index = named(1);
-    return index ? LibraryExit(context, library.RenameMacro(*index, context.Argument(2)))
-                 : kExitFailed;
-  }
-  if (sub == "delete") {
-    if (const int s = need(1, "delete NAME")) return s;
-    const auto index = named(1);
-    return index ? LibraryExit(context, library.DeleteMacro(*index)) : kExitFailed;
-  }
-  if (sub == "import-one" || sub == "import-all") {
-    if (const int s = need(1, "import-one|import-all FILE")) return s;
-    const PCMacroResult result = sub == "import-one" ? library.ImportOne(context.Argument(1))
-                                                     : library.ImportAll(context.Argument(1));
-    if (result.fileRead && result.fileRead->IsShort()) {
-      std::cerr
-          << "corvid88ctl: the file is shorter than its format; only what it holds was read\n";
-    }
-    return LibraryExit(context, result);
-  }
-  if (sub == "export-one") {
-    if (const int s = need(2, "export-one NAME FILE")) return s;
-    const auto index = named(1);
-    return index ? LibraryExit(context, library.ExportOne(*index, context.Argument(2)))
-                 : kExitFailed;
-  }
-  if (sub == "export-all") {
-    if (const int s = need(1, "export-all FILE")) return s;
-    return LibraryExit(context, library.ExportAll(context.Argument(1)));
-  }
-  if (sub == "set-steps") {
-    if (const int s = need(2, "set-steps NAME FILE")) return s;
-    const auto index = named(1);
-    return index ? SetSteps(context, library, *index, context.Argument(2)) : kExitFailed;
-  }
-  return UsageError("unknown library subcommand " + sub);
+  macros::PcMacroLibrary* const library = OpenLibrary(context, status);
+  return library ? command(context, *library) : status;
 }
+
+// A macro named on the command line must exist.
+std::optional<std::size_t> Named(CommandContext& context, const macros::PcMacroLibrary& library,
+                                 std::size_t argument) {
+  const auto index = FindByName(library, context.Argument(argument));
+  if (!index) Failure("no macro named \"" + context.Argument(argument) + "\" in the library");
+  return index;
+}
+
+int ShowNamed(CommandContext& context, macros::PcMacroLibrary& library) {
+  const auto index = Named(context, library, 1);
+  return index ? Show(context, library, *index) : kExitFailed;
+}
+
+int New(CommandContext& context, macros::PcMacroLibrary& library) {
+  return LibraryExit(context, library.NewMacro(context.Argument(1)));
+}
+
+int Rename(CommandContext& context, macros::PcMacroLibrary& library) {
+  const auto index = Named(context, library, 1);
+  return index ? LibraryExit(context, library.RenameMacro(*index, context.Argument(2)))
+               : kExitFailed;
+}
+
+int Delete(CommandContext& context, macros::PcMacroLibrary& library) {
+  const auto index = Named(context, library, 1);
+  return index ? LibraryExit(context, library.DeleteMacro(*index)) : kExitFailed;
+}
+
+int ImportExit(CommandContext& context, const PCMacroResult& result) {
+  if (result.fileRead && result.fileRead->IsShort()) {
+    std::cerr << "corvid88ctl: the file is shorter than its format; only what it holds was read\n";
+  }
+  return LibraryExit(context, result);
+}
+
+int ImportOne(CommandContext& context, macros::PcMacroLibrary& library) {
+  return ImportExit(context, library.ImportOne(context.Argument(1)));
+}
+
+int ImportAll(CommandContext& context, macros::PcMacroLibrary& library) {
+  return ImportExit(context, library.ImportAll(context.Argument(1)));
+}
+
+int ExportOne(CommandContext& context, macros::PcMacroLibrary& library) {
+  const auto index = Named(context, library, 1);
+  return index ? LibraryExit(context, library.ExportOne(*index, context.Argument(2))) : kExitFailed;
+}
+
+int ExportAll(CommandContext& context, macros::PcMacroLibrary& library) {
+  return LibraryExit(context, library.ExportAll(context.Argument(1)));
+}
+
+int SetNamedSteps(CommandContext& context, macros::PcMacroLibrary& library) {
+  const auto index = Named(context, library, 1);
+  return index ? SetSteps(context, library, *index, context.Argument(2)) : kExitFailed;
+}
+
+}  // namespace
+
+int RunLibraryList(CommandContext& context) { return WithLibrary(context, List); }
+int RunLibraryShow(CommandContext& context) { return WithLibrary(context, ShowNamed); }
+int RunLibraryNew(CommandContext& context) { return WithLibrary(context, New); }
+int RunLibraryRename(CommandContext& context) { return WithLibrary(context, Rename); }
+int RunLibraryDelete(CommandContext& context) { return WithLibrary(context, Delete); }
+int RunLibraryImportOne(CommandContext& context) { return WithLibrary(context, ImportOne); }
+int RunLibraryImportAll(CommandContext& context) { return WithLibrary(context, ImportAll); }
+int RunLibraryExportOne(CommandContext& context) { return WithLibrary(context, ExportOne); }
+int RunLibraryExportAll(CommandContext& context) { return WithLibrary(context, ExportAll); }
+int RunLibrarySetSteps(CommandContext& context) { return WithLibrary(context, SetNamedSteps); }
 
 }  // namespace corvid::cli

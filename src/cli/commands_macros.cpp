@@ -87,6 +87,12 @@ int ChangeExit(const session::DeviceMacroResult& result) {
   return kExitFailed;
 }
 
+// The buttons of the mouse's layers, which follow a macro that moves or goes away.
+macros::ButtonPageView ButtonPage(session::Session& session) {
+  return macros::ButtonPageFromImage(session.DataBuf(),
+                                     keys::CaptionContextOf(session, &session.Macros()));
+}
+
 std::optional<int> MacroNumber(CommandContext& context, const std::string& text) {
   const int count = context.session.Macros().MacroCount();
   if (const auto number = ParseNumber(text, 1, count)) return *number - 1;
@@ -96,45 +102,47 @@ std::optional<int> MacroNumber(CommandContext& context, const std::string& text)
 
 }  // namespace
 
-int RunMacroCommand(CommandContext& context) {
-  if (context.ArgumentCount() == 0) return UsageError("macros needs a subcommand");
-  const std::string& sub = context.Argument(0);
-  const std::size_t arguments = context.ArgumentCount() - 1;
-  const bool known =
-      (sub == "list" && arguments == 0) ||
-      ((sub == "show" || sub == "add" || sub == "delete" || sub == "export") && arguments == 1);
-  if (!known) return UsageError("usage: macros list | show N | add NAME | delete N | export FILE");
+int RunMacrosList(CommandContext& context) {
   if (const int status = RequireMouse(context); status != kExitOk) return status;
+  return List(context);
+}
 
+int RunMacrosShow(CommandContext& context) {
+  if (const int status = RequireMouse(context); status != kExitOk) return status;
+  const auto index = MacroNumber(context, context.Argument(1));
+  return index ? Show(context, *index) : kExitFailed;
+}
+
+int RunMacrosExport(CommandContext& context) {
+  if (const int status = RequireMouse(context); status != kExitOk) return status;
+  const session::DeviceMacroExport exported =
+      session::ExportDeviceMacros(context.session.Macros(), context.Argument(1));
+  return exported.ok ? kExitOk : Failure(exported.message);
+}
+
+int RunMacrosAdd(CommandContext& context) {
+  if (const int status = RequireMouse(context); status != kExitOk) return status;
   session::Session& session = context.session;
-  macros::DeviceMacros& deviceMacros = session.Macros();
-  const auto page = [&] {
-    return macros::ButtonPageFromImage(session.DataBuf(),
-                                       keys::CaptionContextOf(session, &deviceMacros));
-  };
-  if (sub == "list") return List(context);
-  if (sub == "export") {
-    const session::DeviceMacroExport exported =
-        session::ExportDeviceMacros(deviceMacros, context.Argument(1));
-    return exported.ok ? kExitOk : Failure(exported.message);
-  }
-  if (sub == "add") {
-    int status = kExitOk;
-    const auto library = OpenLibrary(context, status);
-    if (!library) return status;
-    const std::vector<std::string> names = library->RefreshPCMacroName();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == context.Argument(1)) {
-        return ChangeExit(
-            session::AddMacroToMouse(session, deviceMacros, library->Slot(i), page()));
-      }
+  int status = kExitOk;
+  const auto library = OpenLibrary(context, status);
+  if (!library) return status;
+  const std::vector<std::string> names = library->RefreshPCMacroName();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == context.Argument(1)) {
+      return ChangeExit(session::AddMacroToMouse(session, session.Macros(), library->Slot(i),
+                                                 ButtonPage(session)));
     }
-    return Failure("no macro named \"" + context.Argument(1) + "\" in the library");
   }
+  return Failure("no macro named \"" + context.Argument(1) + "\" in the library");
+}
+
+int RunMacrosDelete(CommandContext& context) {
+  if (const int status = RequireMouse(context); status != kExitOk) return status;
+  session::Session& session = context.session;
   const auto index = MacroNumber(context, context.Argument(1));
   if (!index) return kExitFailed;
-  if (sub == "show") return Show(context, *index);
-  return ChangeExit(session::DeleteDeviceMacro(session, deviceMacros, *index, page()));
+  return ChangeExit(
+      session::DeleteDeviceMacro(session, session.Macros(), *index, ButtonPage(session)));
 }
 
 }  // namespace corvid::cli

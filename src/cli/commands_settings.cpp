@@ -125,14 +125,24 @@ void ShowText(CommandContext& context, Pages& pages) {
   }
 }
 
+// A DPI value as a JSON number; null where the page shows none.
+nlohmann::json DpiNumber(const std::string& shown) {
+  const std::optional<int> value = ParseNumber(shown, 0, 1'000'000);
+  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
 void ShowJson(CommandContext& context, Pages& pages) {
   session::Session& session = context.session;
   const performance::DpiPageState& dpi = pages.model.dpi;
   nlohmann::json levels = nlohmann::json::array();
   for (int level = 1; level <= model::kDpiLevelCount; ++level) {
+    // The step as `dpi-step` takes it, 1..12; null while the level shows no value.
+    const std::string value = performance::DpiLevelValueText(session, dpi, level);
     levels.push_back({{"level", level},
                       {"enabled", performance::IsDpiLevelEnabled(dpi, level)},
-                      {"dpi", performance::DpiLevelValueText(session, dpi, level)},
+                      {"dpi", DpiNumber(value)},
+                      {"step", value.empty() ? nlohmann::json(nullptr)
+                                             : nlohmann::json(dpi.DpiLevelStep[level - 1] + 1)},
                       {"colour", ColourText(dpi.levelColour[level - 1])}});
   }
   const auto current = performance::CurrentLevelShown(dpi);
@@ -140,7 +150,8 @@ void ShowJson(CommandContext& context, Pages& pages) {
                          {"currentLevel", current ? nlohmann::json(*current) : nullptr},
                          {"levels", levels},
                          {"coloursShown", dpi.coloursShown}};
-  context.json["aimDpi"] = performance::DpiStepText(session, dpi.AimDpiStep - 1);
+  context.json["aimDpi"] = DpiNumber(performance::DpiStepText(session, dpi.AimDpiStep - 1));
+  context.json["aimDpiStep"] = dpi.AimDpiStep;
   context.json["reportRate"] = dpi.LoadedReportRate;
 
   const performance::LightingPageState& light = pages.model.lighting;
@@ -220,114 +231,108 @@ PageResult SetLevelCount(session::Session& session, performance::DpiPageState& d
   return result;
 }
 
-int Setting(CommandContext& context, Pages& pages) {
+int Usage(const char* form) { return UsageError(std::string("usage: ") + form); }
+
+int Layer(CommandContext& context, Pages& pages) {
+  const auto layer = ParseLayer(context.Argument(0));
+  if (!layer) return Usage("layer main|switch|fixed");
+  return PageExit(
+      keys::EnterLayer(context.session, *layer, pages.Captions(context.session)).result);
+}
+
+int Button(CommandContext& context, Pages& pages) {
+  const auto layer = ParseLayer(context.Argument(0));
+  const auto slot = ParseNumber(context.Argument(1), 1, model::kSlotsPerLayer);
+  if (!layer || !slot) return Usage("button main|switch|fixed 1..12 FUNCTION");
+  const std::optional<PageResult> assigned =
+      AssignButton(context, pages, *layer, *slot, context.Argument(2));
+  return assigned ? PageExit(*assigned) : kExitUsage;
+}
+
+int DpiLevels(CommandContext& context, Pages& pages) {
+  const auto count = ParseNumber(context.Argument(0), 1, 8);
+  if (!count) return Usage("dpi-levels 1..8");
+  return PageExit(SetLevelCount(context.session, pages.model.dpi, *count));
+}
+
+int DpiCurrent(CommandContext& context, Pages& pages) {
+  const auto level = ParseNumber(context.Argument(0), 1, 8);
+  if (!level) return Usage("dpi-current 1..8");
+  return PageExit(performance::SelectCurrentDpiLevel(context.session, pages.model.dpi, *level));
+}
+
+int DpiStep(CommandContext& context, Pages& pages) {
+  const auto level = ParseNumber(context.Argument(0), 1, 8);
+  const auto step = ParseNumber(context.Argument(1), 1, 12);
+  if (!level || !step) return Usage("dpi-step 1..8 1..12");
+  return PageExit(performance::SetDpiLevelStep(context.session, pages.model.dpi, *level, *step));
+}
+
+int DpiColour(CommandContext& context, Pages& pages) {
+  const auto level = ParseNumber(context.Argument(0), 1, 8);
+  const auto colour = ParseColour(context.Argument(1));
+  if (!level || !colour) return Usage("dpi-colour 1..8 RRGGBB");
+  return PageExit(
+      performance::SetDpiLevelColour(context.session, pages.model.dpi, *level, *colour));
+}
+
+int LedColour(CommandContext& context, Pages& pages) {
+  const auto index = ParseNumber(context.Argument(0), 1, 7);
+  const auto colour = ParseColour(context.Argument(1));
+  if (!index || !colour) return Usage("led-colour 1..7 RRGGBB");
+  return PageExit(
+      performance::SetLedColour(context.session, pages.model.lighting, *index, *colour));
+}
+
+int AimDpi(CommandContext& context, Pages& pages) {
   session::Session& session = context.session;
-  const std::string& name = context.options.command[0];
-  const auto arguments = context.ArgumentCount();
-  const auto usage = [&](const char* form) { return UsageError(std::string("usage: ") + form); };
-  const auto arg = [&](std::size_t i) -> const std::string& { return context.Argument(i); };
-  performance::DpiPageState& dpi = pages.model.dpi;
-  performance::LightingPageState& light = pages.model.lighting;
+  const auto step = ParseNumber(context.Argument(0), 1, 12);
+  if (!step) return Usage("aim-dpi 1..12");
+  const keys::KeyPageState& page = pages.model.key;
+  return PageExit(performance::SetAimDpi(session, pages.model.dpi, *step, [&](int aimStep) {
+    return keys::SettingAIMKey(session, page, aimStep).result;
+  }));
+}
 
-  if (name == "layer") {
-    const auto layer = arguments == 1 ? ParseLayer(arg(0)) : std::nullopt;
-    if (!layer) return usage("layer main|switch|fixed");
-    return PageExit(keys::EnterLayer(session, *layer, pages.Captions(session)).result);
+int Rate(CommandContext& context, Pages& pages) {
+  const auto hz = ParseNumber(context.Argument(0), 125, 1000);
+  std::optional<model::UsbReportRate> rate;
+  for (const auto candidate : {model::UsbReportRate::Hz125, model::UsbReportRate::Hz250,
+                               model::UsbReportRate::Hz500, model::UsbReportRate::Hz1000}) {
+    if (hz && model::ReportRateHz(candidate) == *hz) rate = candidate;
   }
-  if (name == "button") {
-    const auto layer = arguments == 3 ? ParseLayer(arg(0)) : std::nullopt;
-    const auto slot = arguments == 3 ? ParseNumber(arg(1), 1, model::kSlotsPerLayer) : std::nullopt;
-    if (!layer || !slot) return usage("button main|switch|fixed 1..12 FUNCTION");
-    const std::optional<PageResult> assigned = AssignButton(context, pages, *layer, *slot, arg(2));
-    return assigned ? PageExit(*assigned) : kExitUsage;
-  }
-  if (name == "dpi-levels") {
-    const auto count = arguments == 1 ? ParseNumber(arg(0), 1, 8) : std::nullopt;
-    if (!count) return usage("dpi-levels 1..8");
-    return PageExit(SetLevelCount(session, dpi, *count));
-  }
-  if (name == "dpi-current") {
-    const auto level = arguments == 1 ? ParseNumber(arg(0), 1, 8) : std::nullopt;
-    if (!level) return usage("dpi-current 1..8");
-    return PageExit(performance::SelectCurrentDpiLevel(session, dpi, *level));
-  }
-  if (name == "dpi-step") {
-    const auto level = arguments == 2 ? ParseNumber(arg(0), 1, 8) : std::nullopt;
-    const auto step = arguments == 2 ? ParseNumber(arg(1), 1, 12) : std::nullopt;
-    if (!level || !step) return usage("dpi-step 1..8 1..12");
-    return PageExit(performance::SetDpiLevelStep(session, dpi, *level, *step));
-  }
-  if (name == "dpi-colour" || name == "led-colour") {
-    const int count = name == "dpi-colour" ? 8 : 7;
-    const auto index = arguments == 2 ? ParseNumber(arg(0), 1, count) : std::nullopt;
-    const auto colour = arguments == 2 ? ParseColour(arg(1)) : std::nullopt;
-    if (!index || !colour) {
-      return usage(name == "dpi-colour" ? "dpi-colour 1..8 RRGGBB" : "led-colour 1..7 RRGGBB");
-    }
-    return PageExit(name == "dpi-colour"
-                        ? performance::SetDpiLevelColour(session, dpi, *index, *colour)
-                        : performance::SetLedColour(session, light, *index, *colour));
-  }
-  if (name == "aim-dpi") {
-    const auto step = arguments == 1 ? ParseNumber(arg(0), 1, 12) : std::nullopt;
-    if (!step) return usage("aim-dpi 1..12");
-    const keys::KeyPageState& page = pages.model.key;
-    return PageExit(performance::SetAimDpi(session, dpi, *step, [&](int aimStep) {
-      return keys::SettingAIMKey(session, page, aimStep).result;
-    }));
-  }
-  if (name == "rate") {
-    const auto hz = arguments == 1 ? ParseNumber(arg(0), 125, 1000) : std::nullopt;
-    std::optional<model::UsbReportRate> rate;
-    for (const auto candidate : {model::UsbReportRate::Hz125, model::UsbReportRate::Hz250,
-                                 model::UsbReportRate::Hz500, model::UsbReportRate::Hz1000}) {
-      if (hz && model::ReportRateHz(candidate) == *hz) rate = candidate;
-    }
-    if (!rate) return usage("rate 125|250|500|1000");
-    return PageExit(performance::SetReportRate(session, dpi, *rate));
-  }
-  if (name == "led-mode") {
-    const auto mode = arguments != 1    ? std::nullopt
-                      : arg(0) == "off" ? std::optional<int>(0)
-                                        : ParseNumber(arg(0), 1, 5);
-    if (!mode) return usage("led-mode off|1..5");
-    return PageExit(performance::SetLedMode(session, light, *mode));
-  }
-  if (name == "led-step") {
-    const auto step = arguments == 1 ? ParseNumber(arg(0), 1, 10) : std::nullopt;
-    if (!step) return usage("led-step 1..10");
-    return PageExit(performance::SetLedStepTime(session, light, *step));
-  }
-  // fire N REPEAT DELAY [continuous]
-  const bool continuous = arguments == 4 && arg(3) == "continuous";
-  const auto fire = arguments == 3 || continuous ? ParseNumber(arg(0), 1, 3) : std::nullopt;
-  const auto repeat = fire ? ParseNumber(arg(1), 1, 15) : std::nullopt;
-  const auto delay = fire ? ParseNumber(arg(2), 0, keys::kMaxFireDelay) : std::nullopt;
+  if (!rate) return Usage("rate 125|250|500|1000");
+  return PageExit(performance::SetReportRate(context.session, pages.model.dpi, *rate));
+}
+
+int LedMode(CommandContext& context, Pages& pages) {
+  const auto mode =
+      context.Argument(0) == "off" ? std::optional<int>(0) : ParseNumber(context.Argument(0), 1, 5);
+  if (!mode) return Usage("led-mode off|1..5");
+  return PageExit(performance::SetLedMode(context.session, pages.model.lighting, *mode));
+}
+
+int LedStep(CommandContext& context, Pages& pages) {
+  const auto step = ParseNumber(context.Argument(0), 1, 10);
+  if (!step) return Usage("led-step 1..10");
+  return PageExit(performance::SetLedStepTime(context.session, pages.model.lighting, *step));
+}
+
+// fire N REPEAT DELAY [continuous]
+int Fire(CommandContext& context, Pages& pages) {
+  const bool continuous = context.ArgumentCount() == 4 && context.Argument(3) == "continuous";
+  const auto fire = context.ArgumentCount() == 3 || continuous
+                        ? ParseNumber(context.Argument(0), 1, 3)
+                        : std::nullopt;
+  const auto repeat = ParseNumber(context.Argument(1), 1, 15);
+  const auto delay = ParseNumber(context.Argument(2), 0, keys::kMaxFireDelay);
   if (!fire || !repeat || !delay)
-    return usage("fire 1..3 REPEAT(1..15) DELAY(0..4094) [continuous]");
-  return PageExit(keys::SetFireKey(session, pages.model.key, pages.model.fire, pages.model.copies,
-                                   *fire, {*repeat, *delay, continuous}));
+    return Usage("fire 1..3 REPEAT(1..15) DELAY(0..4094) [continuous]");
+  return PageExit(keys::SetFireKey(context.session, pages.model.key, pages.model.fire,
+                                   pages.model.copies, *fire, {*repeat, *delay, continuous}));
 }
 
-}  // namespace
-
-bool IsSettingsCommand(std::string_view name) {
-  for (const char* known :
-       {"show", "layer", "button", "dpi-levels", "dpi-current", "dpi-step", "dpi-colour", "aim-dpi",
-        "rate", "led-mode", "led-step", "led-colour", "fire"}) {
-    if (name == known) return true;
-  }
-  return false;
-}
-
-int RunSettingsCommand(CommandContext& context) {
-  const std::string& name = context.options.command[0];
-  if (name == "show" && context.ArgumentCount() != 0) return UsageError("show takes no argument");
-  if (const int status = RequireMouse(context); status != kExitOk) return status;
-  Pages pages;
-  pages.macros = &context.session.Macros();
-  pages.model.Fill(context.session, pages.macros);
-  if (name != "show") return Setting(context, pages);
+int Show(CommandContext& context, Pages& pages) {
   if (context.Json()) {
     ShowJson(context, pages);
   } else {
@@ -335,5 +340,30 @@ int RunSettingsCommand(CommandContext& context) {
   }
   return kExitOk;
 }
+
+// Runs a setting on the page state filled from the mouse, as the window's page would have it.
+int WithPages(CommandContext& context, int (*setting)(CommandContext&, Pages&)) {
+  if (const int status = RequireMouse(context); status != kExitOk) return status;
+  Pages pages;
+  pages.macros = &context.session.Macros();
+  pages.model.Fill(context.session, pages.macros);
+  return setting(context, pages);
+}
+
+}  // namespace
+
+int RunShow(CommandContext& context) { return WithPages(context, Show); }
+int RunLayer(CommandContext& context) { return WithPages(context, Layer); }
+int RunButton(CommandContext& context) { return WithPages(context, Button); }
+int RunDpiLevels(CommandContext& context) { return WithPages(context, DpiLevels); }
+int RunDpiCurrent(CommandContext& context) { return WithPages(context, DpiCurrent); }
+int RunDpiStep(CommandContext& context) { return WithPages(context, DpiStep); }
+int RunDpiColour(CommandContext& context) { return WithPages(context, DpiColour); }
+int RunAimDpi(CommandContext& context) { return WithPages(context, AimDpi); }
+int RunRate(CommandContext& context) { return WithPages(context, Rate); }
+int RunLedMode(CommandContext& context) { return WithPages(context, LedMode); }
+int RunLedStep(CommandContext& context) { return WithPages(context, LedStep); }
+int RunLedColour(CommandContext& context) { return WithPages(context, LedColour); }
+int RunFire(CommandContext& context) { return WithPages(context, Fire); }
 
 }  // namespace corvid::cli

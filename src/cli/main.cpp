@@ -6,9 +6,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/command_context.h"
+#include "cli/command_table.h"
 #include "cli/options.h"
 #include "cli/terminal_ui.h"
 #include "session/session.h"
@@ -17,31 +19,24 @@
 namespace corvid::cli {
 namespace {
 
-int Dispatch(CommandContext& context) {
-  const std::string& name = context.options.command[0];
-  if (IsDeviceCommand(name)) return RunDeviceCommand(context);
-  if (IsSettingsCommand(name)) return RunSettingsCommand(context);
-  if (name == "macros") return RunMacroCommand(context);
-  if (name == "library") return RunLibraryCommand(context);
-  std::cerr << "corvid88ctl: unknown command " << name << "\n" << kUsageText;
-  return kExitUsage;
-}
-
 int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseOptions(args);
   if (!parsed.options) {
-    std::cerr << "corvid88ctl: " << parsed.error << "\n\n" << kUsageText;
+    std::cerr << "corvid88ctl: " << parsed.error << "\n" << parsed.usage;
     return kExitUsage;
   }
   const Options& options = *parsed.options;
   if (options.help) {
-    std::cout << kUsageText;
+    std::cout << (options.found ? CommandHelp(*options.found) : UsageText());
     return kExitOk;
   }
   if (options.version) {
     std::cout << "corvid88ctl " CORVID_VERSION "\n";
     return kExitOk;
+  }
+  if (const auto* plain = std::get_if<PlainHandler>(&options.found->handler)) {
+    return (*plain)(options, std::cout);
   }
 
   std::string error;
@@ -58,7 +53,7 @@ int Run(int argc, char** argv) {
     session::Session session(env->Bus(), env->Clock(), busy, observer, setup);
     session.InitNoDevice();
     CommandContext context{options, *env, session, observer, json, std::cout};
-    status = Dispatch(context);
+    status = std::get<SessionHandler>(options.found->handler)(context);
     session.FormCloseQuery();
   }
   if (options.json && status != kExitUsage) {

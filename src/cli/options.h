@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +10,8 @@
 
 namespace corvid::cli {
 
+struct Command;
+
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNoMouse = 3 };
 
 struct Options {
@@ -17,16 +19,24 @@ struct Options {
   bool json = false;
   bool help = false;
   bool version = false;
-  std::vector<std::string> command;  // the command and its arguments
+  std::vector<std::string> command;  // the command's words and its arguments, without flags
+  const Command* found = nullptr;    // the command the words name
+  // The command's own flags that were given, with their values ("" for a flag without one).
+  std::map<std::string, std::string, std::less<>> flags;
 };
 
 struct ParsedOptions {
   std::optional<Options> options;  // empty on a usage error
   std::string error;               // what was wrong with the command line
+  std::string usage;               // the short usage that goes with the error
 };
 
+// Options may stand before or after the command; "--" ends them, so that a file or a macro name
+// may start with "-".
 ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
 
-extern const std::string kUsageText;
+// The whole help, and the help of one command.
+std::string UsageText();
+std::string CommandHelp(const Command& command);
 
 }  // namespace corvid::cli

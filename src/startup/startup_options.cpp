@@ -13,12 +13,12 @@ std::optional<device::MemoryLayout> ParseLayout(std::string_view name) {
 }  // namespace
 
 const char* const kStartupOptionsUsage =
-    "  --simulate[=i2c|flash-i2c|flash-flash]  use the stand-in mouse (default: a layout the\n"
-    "                     build serves, i2c or flash-flash)\n"
-    "  --sim-state FILE   load the stand-in mouse from FILE, save it back afterwards\n"
-    "  --trace FILE       append every feature report to FILE\n"
-    "  --library FILE     the PC macro library file to use\n"
-    "  --lang 1|2|3       language of captions and messages (default 1)\n";
+    "  --simulate[=i2c|flash-i2c|flash-flash]\n"
+    "                     use the stand-in mouse (default: a layout the build serves)\n"
+    "  --sim-state=FILE   load the stand-in mouse from FILE, save it back afterwards\n"
+    "  --trace=FILE       append every feature report to FILE\n"
+    "  --library=FILE     the PC macro library file to use\n"
+    "  --lang=1|2|3       language of captions and messages (default 1)\n";
 
 OptionTaken TakeStartupOption(const std::vector<std::string_view>& args, std::size_t& index,
                               StartupOptions& options, std::string& error) {
@@ -34,18 +34,26 @@ OptionTaken TakeStartupOption(const std::vector<std::string_view>& args, std::si
     error = "unknown layout in " + std::string(arg) + " (i2c, flash-i2c or flash-flash)";
     return OptionTaken::kInvalid;
   }
-  if (arg != "--sim-state" && arg != "--trace" && arg != "--library" && arg != "--lang") {
+  // A value follows its option after "=" or as the next word.
+  const std::size_t equals = arg.find('=');
+  const std::string_view name = arg.substr(0, equals);
+  if (name != "--sim-state" && name != "--trace" && name != "--library" && name != "--lang") {
     return OptionTaken::kNotOurs;
   }
-  if (index + 1 >= args.size()) {
-    error = std::string(arg) + " needs a value";
+  if (equals == std::string_view::npos && index + 1 >= args.size()) {
+    error = std::string(name) + " needs a value";
     return OptionTaken::kInvalid;
   }
-  const std::string_view value = args[++index];
-  if (arg == "--sim-state") options.environment.simStateFile = std::string(value);
-  if (arg == "--trace") options.environment.traceFile = std::string(value);
-  if (arg == "--library") options.libraryFile = std::string(value);
-  if (arg == "--lang") {
+  const std::string_view value =
+      equals == std::string_view::npos ? args[++index] : arg.substr(equals + 1);
+  if (value.empty()) {
+    error = std::string(name) + " needs a value";
+    return OptionTaken::kInvalid;
+  }
+  if (name == "--sim-state") options.environment.simStateFile = std::string(value);
+  if (name == "--trace") options.environment.traceFile = std::string(value);
+  if (name == "--library") options.libraryFile = std::string(value);
+  if (name == "--lang") {
     if (value != "1" && value != "2" && value != "3") {
       error = "--lang takes 1, 2 or 3";
       return OptionTaken::kInvalid;

@@ -2,43 +2,28 @@
 // a state file kept between runs, bad arguments.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "model/default_image.h"
+#include "support/process_run.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;  // standard output
-};
+using ToolRun = corvid::testing_support::ProcessRun;
 
 class CliProcessTest : public ::testing::Test {
  protected:
   // Runs the tool in the test folder with standard error discarded, or mixed into `out`.
   ToolRun Tool(const std::string& arguments, bool withErrors = false) const {
-    const std::string command = "cd '" + folder.string() + "' && '" CORVID88CTL_PATH "' " +
-                                arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-      run.out.append(buffer.data(), got);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return corvid::testing_support::RunShell("cd '" + folder.string() +
+                                             "' && '" CORVID88CTL_PATH "' " + arguments +
+                                             (withErrors ? " 2>&1" : " 2>/dev/null"));
   }
 
   std::string Read(const std::string& name) const {
