@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/user_dialogs.h"
@@ -16,49 +17,32 @@
 #include "startup/environment.h"
 #include "startup/startup_options.h"
 
-namespace {
-
-const char* const kUsage =
-    "usage: corvid88 [options]\n"
-    "\n"
-    "Options:\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using namespace corvid;
+  // Before Qt starts: the help and a mistake need no display.
+  const app::WindowCommandLine line =
+      app::ParseWindowCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  switch (line.action) {
+    case app::WindowCommandLine::Action::kHelp:
+      std::cout << app::WindowUsage();
+      return 0;
+    case app::WindowCommandLine::Action::kVersion:
+      std::cout << "corvid88 " CORVID_VERSION "\n";
+      return 0;
+    case app::WindowCommandLine::Action::kMistake:
+      std::cerr << "corvid88: " << line.error << "\n" << app::WindowShortUsage();
+      return 2;
+    case app::WindowCommandLine::Action::kRun:
+      break;
+  }
+  const startup::StartupOptions& options = line.options;
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("corvid88"));
   QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
   QApplication::setApplicationVersion(QStringLiteral(CORVID_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("corvid88"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
-
-  using namespace corvid;
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  startup::StartupOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string error;
-    if (args[i] == "--help") {
-      std::cout << kUsage << startup::kStartupOptionsUsage;
-      return 0;
-    }
-    if (args[i] == "--version") {
-      std::cout << "corvid88 " CORVID_VERSION "\n";
-      return 0;
-    }
-    switch (startup::TakeStartupOption(args, i, options, error)) {
-      case startup::OptionTaken::kTaken:
-        continue;
-      case startup::OptionTaken::kNotOurs:
-        error = "unknown option " + std::string(args[i]);
-        break;
-      case startup::OptionTaken::kInvalid:
-        break;
-    }
-    std::cerr << "corvid88: " << error << "\n\n" << kUsage << startup::kStartupOptionsUsage;
-    return 2;
-  }
-  startup::FinishStartupOptions(options);
 
   QString instanceKey = QStringLiteral("corvid88-%1").arg(qEnvironmentVariable("USER", "user"));
   if (options.environment.simulate) instanceKey += QStringLiteral("-stand-in");
