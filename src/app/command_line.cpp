@@ -35,7 +35,7 @@ std::size_t QtOptionWords(const std::vector<std::string_view>& args, std::size_t
 
 std::string WindowUsage() {
   return std::string(
-             "usage: corvid88 [OPTION]...\n"
+             "Usage: corvid88 [OPTION]...\n"
              "Sets the buttons, DPI levels, lighting and macros of a Corvid88 gaming mouse in a "
              "window.\n"
              "\n"
@@ -48,7 +48,7 @@ std::string WindowUsage() {
 }
 
 std::string WindowShortUsage() {
-  return "usage: corvid88 [OPTION]...\nTry 'corvid88 --help' for the options.\n";
+  return "Usage: corvid88 [OPTION]...\nTry 'corvid88 --help' for the options.\n";
 }
 
 WindowCommandLine ParseWindowCommandLine(const std::vector<std::string_view>& args) {

@@ -48,7 +48,7 @@ constexpr Command kCommands[] = {
   {"library export-all", "FILE", "save the whole library", Section::kLibrary, RunLibraryExportAll},
   {"library set-steps", "NAME FILE", "steps from a text file, one step line per line", Section::kLibrary, RunLibrarySetSteps},
 
-  {"completion", "bash", "print the shell completion script", Section::kShell, PrintCompletion},
+  {"completion", "bash|zsh|fish", "print the shell completion script", Section::kShell, PrintCompletion},
 };
 // clang-format on
 
@@ -130,8 +130,9 @@ std::size_t NameWords(const Command& command) {
   return command.name.find(' ') == std::string_view::npos ? 1 : 2;
 }
 
-const Command* FindCommand(const std::vector<std::string>& words) {
-  for (const Command& command : kCommands) {
+const Command* FindCommand(const std::vector<std::string>& words,
+                           std::span<const Command> commands) {
+  for (const Command& command : commands) {
     const std::size_t count = NameWords(command);
     if (words.size() < count) continue;
     const std::string name = count == 1 ? words[0] : words[0] + " " + words[1];
@@ -140,8 +141,8 @@ const Command* FindCommand(const std::vector<std::string>& words) {
   return nullptr;
 }
 
-bool IsGroup(std::string_view word) {
-  for (const Command& command : kCommands) {
+bool IsGroup(std::string_view word, std::span<const Command> commands) {
+  for (const Command& command : commands) {
     if (NameWords(command) == 2 && command.name.substr(0, command.name.find(' ')) == word) {
       return true;
     }

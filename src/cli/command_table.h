@@ -53,9 +53,10 @@ std::vector<ArgumentSpec> ArgumentSpecs(const Command& command);
 // The number of words in the command's name (1 or 2).
 std::size_t NameWords(const Command& command);
 // The command the leading words name, if any.
-const Command* FindCommand(const std::vector<std::string>& words);
+const Command* FindCommand(const std::vector<std::string>& words,
+                           std::span<const Command> commands = Commands());
 // Whether `word` is the first word of a two-word command ("library").
-bool IsGroup(std::string_view word);
+bool IsGroup(std::string_view word, std::span<const Command> commands = Commands());
 // The flag of `command` that `name` ("--force") names, if it has it.
 std::optional<ArgumentSpec> FindFlag(const Command& command, std::string_view name);
 

@@ -83,20 +83,20 @@ std::string TakeFlag(const PendingFlag& flag, Options& options) {
 // The lines printed after a mistake: the command's usage, or the general one, and where to look.
 std::string ShortUsage(const Command* command) {
   if (command != nullptr) {
-    return "usage: " + std::string(kProgram) + " [OPTION]... " + Synopsis(*command) + "\nTry '" +
+    return "Usage: " + std::string(kProgram) + " [OPTION]... " + Synopsis(*command) + "\nTry '" +
            std::string(kProgram) + " " + std::string(command->name) +
            " --help' for more information.\n";
   }
-  return "usage: " + std::string(kProgram) + " [OPTION]... COMMAND [ARGUMENT]...\nTry '" +
+  return "Usage: " + std::string(kProgram) + " [OPTION]... COMMAND [ARGUMENT]...\nTry '" +
          std::string(kProgram) + " --help' for the commands and options.\n";
 }
 
 // The usage of every command of a group ("macros list", "macros show N", ...).
-std::string GroupUsage(std::string_view group) {
+std::string GroupUsage(std::string_view group, std::span<const Command> commands) {
   std::string text;
-  for (const Command& command : Commands()) {
+  for (const Command& command : commands) {
     if (NameWords(command) != 2 || GroupOf(command) != group) continue;
-    text += (text.empty() ? "usage: " : "       ") + std::string(kProgram) + " [OPTION]... " +
+    text += (text.empty() ? "Usage: " : "       ") + std::string(kProgram) + " [OPTION]... " +
             Synopsis(command) + "\n";
   }
   return text;
@@ -109,7 +109,7 @@ ParsedOptions Mistake(std::string error, std::string usage) {
 }  // namespace
 
 std::string UsageText() {
-  std::string text = std::string("usage: ") + std::string(kProgram) +
+  std::string text = std::string("Usage: ") + std::string(kProgram) +
                      " [OPTION]... COMMAND [ARGUMENT]...\n"
                      "Reads and changes the configuration of a Corvid88 gaming mouse, or of the "
                      "stand-in mouse,\nthrough the same operations as the window. Options may "
@@ -138,11 +138,12 @@ std::string UsageText() {
 }
 
 std::string CommandHelp(const Command& command) {
-  return "usage: " + std::string(kProgram) + " [OPTION]... " + Synopsis(command) + "\n" +
+  return "Usage: " + std::string(kProgram) + " [OPTION]... " + Synopsis(command) + "\n" +
          std::string(command.help) + "\n";
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args,
+                           std::span<const Command> commands) {
   Options options;
   std::vector<PendingFlag> pending;
   bool endOfOptions = false;
@@ -173,7 +174,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
       case startup::OptionTaken::kTaken:
         continue;
       case startup::OptionTaken::kInvalid:
-        return Mistake(error, ShortUsage(FindCommand(options.command)));
+        return Mistake(error, ShortUsage(FindCommand(options.command, commands)));
       case startup::OptionTaken::kNotOurs:
         break;
     }
@@ -182,29 +183,30 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     const std::size_t equals = arg.find('=');
     PendingFlag flag{std::string(arg.substr(0, equals)), std::nullopt};
     if (equals != std::string_view::npos) flag.value = std::string(arg.substr(equals + 1));
-    if (const Command* command = FindCommand(options.command); command && !flag.value) {
+    if (const Command* command = FindCommand(options.command, commands); command && !flag.value) {
       const std::optional<ArgumentSpec> spec = FindFlag(*command, flag.name);
       if (spec && spec->flagTakesValue && i + 1 < args.size()) flag.value = std::string(args[++i]);
     }
     if (flag.name == "--json" || flag.name == "--help" || flag.name == "--version") {
-      return Mistake(flag.name + " takes no value", ShortUsage(FindCommand(options.command)));
+      return Mistake(flag.name + " takes no value",
+                     ShortUsage(FindCommand(options.command, commands)));
     }
     pending.push_back(std::move(flag));
   }
   startup::FinishStartupOptions(options.startup);
 
-  options.found = FindCommand(options.command);
+  options.found = FindCommand(options.command, commands);
   if (options.command.empty()) {
     if (options.help || options.version) return {options, {}, {}};
     return Mistake("no command given", ShortUsage(nullptr));
   }
   if (!options.found) {
     const std::string& word = options.command[0];
-    if (IsGroup(word)) {
+    if (IsGroup(word, commands)) {
       return Mistake(options.command.size() == 1
                          ? word + " needs one of its commands"
                          : "unknown command '" + word + " " + options.command[1] + "'",
-                     GroupUsage(word));
+                     GroupUsage(word, commands));
     }
     return Mistake("unknown command '" + word + "'", ShortUsage(nullptr));
   }

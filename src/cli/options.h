@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_table.h"
 #include "startup/startup_options.h"
 
 namespace corvid::cli {
-
-struct Command;
 
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitNoMouse = 3 };
 
@@ -33,7 +32,8 @@ struct ParsedOptions {
 
 // Options may stand before or after the command; "--" ends them, so that a file or a macro name
 // may start with "-".
-ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args,
+                           std::span<const Command> commands = Commands());
 
 // The whole help, and the help of one command.
 std::string UsageText();

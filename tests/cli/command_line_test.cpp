@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/bash_completion.h"
 #include "support/process_run.h"
 #include "support/scratch_folder.h"
 
@@ -68,7 +69,7 @@ TEST_F(CommandLineTest, AMistakeGetsAShortUsage) {
     const ProcessRun run = Tool(mistake.arguments, /*withErrors=*/true);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find(mistake.says), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("usage: corvid88ctl"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage: corvid88ctl"), std::string::npos) << run.out;
     EXPECT_LE(std::count(run.out.begin(), run.out.end(), '\n'), 7) << run.out;
   }
   EXPECT_NE(Tool("--simulate dpi-step 3", true).out.find("corvid88ctl [OPTION]... dpi-step LEVEL"),
@@ -79,13 +80,13 @@ TEST_F(CommandLineTest, HelpOfTheToolAndOfOneCommand) {
   for (const char* help : {"-h", "--help"}) {
     const ProcessRun run = Tool(help);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: corvid88ctl", 0), 0U) << run.out;
+    EXPECT_EQ(run.out.rfind("Usage: corvid88ctl", 0), 0U) << run.out;
   }
   EXPECT_EQ(Tool("dpi-step --help").out,
-            "usage: corvid88ctl [OPTION]... dpi-step LEVEL STEP\n"
+            "Usage: corvid88ctl [OPTION]... dpi-step LEVEL STEP\n"
             "DPI value of a level, as a step 1..12\n");
   EXPECT_EQ(Tool("-h library export-one").out.substr(0, 55),
-            "usage: corvid88ctl [OPTION]... library export-one NAME ");
+            "Usage: corvid88ctl [OPTION]... library export-one NAME ");
 }
 
 TEST_F(CommandLineTest, ShowGivesDpiValuesAsNumbersWithTheirSteps) {
@@ -132,13 +133,10 @@ TEST_F(CommandLineTest, TheHelpTheDispatchAndTheCompletionKnowTheSameCommands) {
   ASSERT_EQ(Tool("completion bash > '" + script.string() + "'").status, 0);
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
-    EXPECT_EQ(Tool(command + " --help").out.find("usage: corvid88ctl [OPTION]... " + command), 0U);
+    EXPECT_EQ(Tool(command + " --help").out.find("Usage: corvid88ctl [OPTION]... " + command), 0U);
   }
   // The completion of the first word offers each single command and each group once.
-  const std::string offered = RunShell("bash -c '. \"" + script.string() +
-                                       "\"; COMP_WORDS=(corvid88ctl \"\"); COMP_CWORD=1; "
-                                       "_corvid88ctl; echo \"${COMPREPLY[*]}\"'")
-                                  .out;
+  const std::string offered = corvid::testing_support::BashOffers(folder, "corvid88ctl \"\"");
   const std::string padded = " " + offered.substr(0, offered.find('\n')) + " ";
   for (const std::string& command : commands) {
     const std::string first = command.substr(0, command.find(' '));
@@ -167,13 +165,39 @@ TEST_F(CommandLineTest, BashCompletesWordsFilesAndOptionValues) {
            Case{"corvid88ctl --sim", "--simulate --sim-state="},
            Case{"corvid88ctl dpi-step \"\"", ""},
        }) {
-    SCOPED_TRACE(completion.words);
-    const ProcessRun run =
-        RunShell("cd '" + folder.string() + "' && bash -c '. ./completion.bash; " + "COMP_WORDS=(" +
-                 completion.words + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _corvid88ctl; " +
-                 "echo \"${COMPREPLY[*]}\"'");
-    EXPECT_EQ(run.out, std::string(completion.offered) + "\n");
+    EXPECT_EQ(corvid::testing_support::BashOffers(folder, completion.words),
+              std::string(completion.offered) + "\n")
+        << completion.words;
   }
+}
+
+// zsh (with its completion builtins replaced by ones that print) and fish complete from the same
+// table.
+TEST_F(CommandLineTest, ZshAndFishCompleteToo) {
+  ASSERT_EQ(Tool("completion zsh > _corvid88ctl").status, 0);
+  ASSERT_EQ(Tool("completion fish > corvid88ctl.fish").status, 0);
+  const std::string zsh =
+      "zsh -c 'compadd() { print -r -- \"${(j: :)${@:#-*}}\" }; _files() { print files }; "
+      "compset() { : }; words=(corvid88ctl ";
+  EXPECT_EQ(RunShell("cd '" + folder.string() + "' && " + zsh +
+                     "macros \"\"); CURRENT=3; . ./_corvid88ctl'")
+                .out,
+            "list show add delete export\n");
+  EXPECT_EQ(RunShell("cd '" + folder.string() + "' && " + zsh +
+                     "--lang=2 load-profile x); CURRENT=4; " + ". ./_corvid88ctl'")
+                .out,
+            "files\n");
+  EXPECT_EQ(
+      RunShell("cd '" + folder.string() +
+               "' && fish -c 'source corvid88ctl.fish; complete -C\"corvid88ctl --json rate \"'")
+          .out,
+      "125\n250\n500\n1000\n");
+  EXPECT_EQ(
+      RunShell("cd '" + folder.string() +
+               "' && fish -c 'source corvid88ctl.fish; complete -C\"corvid88ctl library ex\"'")
+          .out,
+      "export-all\tsave the whole library\n"
+      "export-one\tsave one macro as a single-macro file\n");
 }
 
 }  // namespace
