@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("corvid88"));
   QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
   QApplication::setApplicationVersion(QStringLiteral(CORVID_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral("corvid88"));
+  QApplication::setDesktopFileName(QStringLiteral(CORVID_APP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
 
   QString instanceKey = QStringLiteral("corvid88-%1").arg(qEnvironmentVariable("USER", "user"));
