@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full read of each memory layout through the stand-in mouse, with the real clock: the mouse
 // gets 0.5 ms after every read-back, so the read can be no faster than that floor. Reports wall
 // time, CPU time (the tool's own work and the waits on the counter), the share of the wall time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The macro step codec: decoding a full 256-byte body into step lines and encoding it back.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How late a half-millisecond pause after a read-back ends on this machine: a plain sleep to an
 // absolute deadline (timer slack 1 us) against the clock's delay, which sleeps to just before the
 // deadline and waits the rest on the counter. Reports the overshoot beyond the 500 us asked for

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The man pages, made by help2man from the programs' --help and the sections kept in docs/man, and
 # the shell completion of corvid88ctl, which the tool prints from its table of commands.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What makes the window a citizen of the desktop: the menu entry, the software centre's metadata
 # and the icons, all named by the application id that the window also gives itself.
 

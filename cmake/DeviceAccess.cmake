@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The USB IDs the tool serves, and what is made from them: the udev rule that gives the user at
 # the seat access to the mouse's hidraw nodes, and the modaliases by which a software centre
 # offers the tool when such a mouse is plugged in.

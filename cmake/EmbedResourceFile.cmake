@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns one resource into a C++ source file holding its bytes.
 #
 #   cmake -DSYMBOL=<C identifier> -DFORMAT=<BINARY|HEX|ZEROS> [-DINPUT=<file>] [-DZERO_COUNT=<n>]

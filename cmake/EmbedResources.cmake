@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Carries the tool's data (default device image, PC macro library template, layout and language
 # texts) inside corvid_core as byte arrays that src/shell/resources.h looks up by name.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the default device image from its source text and the build's settings.
 #
 #   cmake -DSOURCE=<text> -DVENDOR_ID=<hhhh> -DPRODUCT_ID=<hhhh> -DSTORAGE_KIND=<I2C|Flash>

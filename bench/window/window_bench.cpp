@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's speed, measured (never asserted): run by bench/window-bench, which starts this
 // program many times and takes medians.
 //

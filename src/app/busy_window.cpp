@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/busy_window.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window's command line, read before Qt starts, so that the help, the version and a mistake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvid88: the mouse's configuration in a window, on the real mouse or the stand-in.
 
 #include <QApplication>

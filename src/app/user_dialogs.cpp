@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/user_dialogs.h"
 
 #include <QColorDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The commands of corvid88ctl: one table drives dispatch, the help, the man page and the shell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // devices, info, show, save-profile, load-profile, reset, patch.
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // library list | show | new | rename | delete | import-one | import-all | export-one |
 // export-all | set-steps: the PC macro library, which needs no mouse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // macros list | show N | add NAME | delete N | export FILE: the mouse's own macro memory.
 
 #include <iostream>

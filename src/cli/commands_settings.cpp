@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // show and the settings commands: DPI, report rate, lighting, layers, buttons, fire keys. Each
 // setting calls the operation the page's click calls, with the page state filled from the mouse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the shell completions offer, taken from the table of commands and the help's options; each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The completion scripts of bash, zsh and fish, written from the completion model. Each finds the
 // command and the argument's position among the words typed so far, leaving out the options and
 // their values, and offers what the model has for that place.

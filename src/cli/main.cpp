@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvid88ctl: the mouse's configuration from the command line, on the real mouse or the
 // stand-in, through the same operations as the window.
 

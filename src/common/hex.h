@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Upper-case hexadecimal, as every number in the mouse's code texts, traces and files is written.

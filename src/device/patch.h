@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The firmware patch of mice whose controller and macro memory are both Flash: 1024 bytes of code

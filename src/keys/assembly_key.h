@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The key-combination dialog without its window: up to two keys pressed on the PC keyboard plus

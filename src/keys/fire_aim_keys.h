@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Fire keys and the aim key. Their settings have no field of their own in the mouse: they live in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Giving a button a function: from the function menus, as a key combination or other code, or as

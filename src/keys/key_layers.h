@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The three button layers as the button page shows them: the caption of each slot, and the page

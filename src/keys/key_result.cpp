@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keys/key_result.h"
 
 #include <cstdint>

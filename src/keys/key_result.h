@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a click on the button page or a fire-key field led to, and the steps every key operation

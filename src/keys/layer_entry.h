@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Choosing a button layer with the layer buttons: the entry rules, the layer write, and what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/conversion.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Hex texts of the macro page: names travel as UTF-16 code units written as four hex digits each,

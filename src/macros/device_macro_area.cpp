@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/device_macro_area.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The macro memory of mice that keep their macros on the I2C EEPROM: a 512-byte area of up to 15

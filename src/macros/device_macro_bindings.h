@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Buttons bound to a device macro carry the macro's body address in their code. Deleting a macro

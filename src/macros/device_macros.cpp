@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/device_macros.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The macros stored in the mouse, as the macro page and the button menus list them: item k of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The step editor of the macro page: deletes a step of the shown library macro (a press together

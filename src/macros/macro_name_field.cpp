@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/macro_name_field.h"
 
 #include "macros/conversion.h"

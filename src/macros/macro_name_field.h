@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A macro name as stored in the PC library and in the mouse: 16 bytes holding up to 8 UTF-16 code

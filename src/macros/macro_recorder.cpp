@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/macro_recorder.h"
 
 #include <algorithm>

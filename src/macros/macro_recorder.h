@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The macro recorder: turns key and mouse-button events into the step lines of a library macro,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The PC macro library: up to 100 named macros kept on the PC in one file, "Corvid88-Macro.bin",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The working image every page reads and edits, with the code text of every button slot kept in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The function each button slot falls back to when the function it had is gone, for instance when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/device_image.h"
 
 namespace corvid::model {

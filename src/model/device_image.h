@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The tool's mirror of what the mouse holds: both sections, its identity bytes and its macro

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a button does, as the mouse stores it: four bytes, the function class in byte 0. Pages build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/image_transfer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Whole-image transfers between the mouse and the device mirror: the identity read, reading

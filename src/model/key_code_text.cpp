@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/key_code_text.h"
 
 #include "common/hex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Button codes are also held as text: the four slot bytes as 8 upper-case hexadecimal digits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // PC keyboard keys in their three forms: the platform's virtual-key code, the key identity with its

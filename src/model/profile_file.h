@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Profile files: the whole configuration of a mouse as a flat image of its memory, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/reset.h"
 
 #include <algorithm>

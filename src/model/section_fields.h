@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Byte positions and packed encodings of the two configuration sections. Everything here is a pure

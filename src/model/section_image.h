@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Byte-exact images of the mouse's two configuration sections. Every named field is reached

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The storage kinds belong to the device layer, which learns them from the mouse; the model uses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The state of the setting pages that is not in DataBuf: which layer is on show and its captions,

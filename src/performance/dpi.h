@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The DPI levels, their colours and the aim DPI of the advanced page: the state the page keeps,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "performance/lighting.h"
 
 namespace corvid::performance {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The lighting page: LED mode, breathing step time and the seven LED colours. Which modes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "performance/page_click.h"
 
 namespace corvid::performance {

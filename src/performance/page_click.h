@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the setting pages share: the outcome of a click, the check that a page can take clicks at

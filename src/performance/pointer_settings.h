@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The computer's own pointer settings on the lower part of the advanced page: three ten-step bars

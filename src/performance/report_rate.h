@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The USB report rate of the advanced page. The mouse takes a higher rate only after it has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gsettings_pointer_store.h"
 
 #include <gio/gio.h>

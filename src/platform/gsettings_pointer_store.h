@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The pointer settings where a GNOME desktop keeps them: GSettings schema

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Key and mouse-button events for the macro recorder, as every input source delivers them: the key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the computer keeps its pointer settings (pointer speed, double-click time, wheel lines)

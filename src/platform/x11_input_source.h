@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Key and mouse-button input of the whole X11 session for the macro recorder, read as XInput 2 raw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection with the mouse: the device poll, arrival and removal, identification and the
 // full read. Everything runs on the window's thread; the poll guard keeps a timer tick that
 // arrives while events are processed from running the poll twice.

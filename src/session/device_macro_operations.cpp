@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/device_macro_operations.h"
 
 #include "common/file_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the macro page does with the macros in the mouse, for the window and the command line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What went wrong with a file, said in the user's language: "FILE: cannot open: permission

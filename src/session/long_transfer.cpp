@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/long_transfer.h"
 
 namespace corvid::session {

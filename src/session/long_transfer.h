@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One long transfer with the mouse (a full read, a whole-image write, the macro memory, a patch):

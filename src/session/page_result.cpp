@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/page_result.h"
 
 namespace corvid::session {

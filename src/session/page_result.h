@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a click on a page, or the same command from the command line, came to. One type for every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/pc_library_opening.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Opening the PC macro library for a front end: where it lives (the product settings' folder, the

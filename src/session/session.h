@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The state that belongs to the main window, and the connection with the mouse: the device poll,

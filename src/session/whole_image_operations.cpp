@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/whole_image_operations.h"
 
 #include "model/image_transfer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The operations that move whole images between files, the defaults and the mouse: save and load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/language_file.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/layout_file.h"
 
 #include <charconv>

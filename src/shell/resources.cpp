@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/resources.h"
 
 #include "shell/ascii_case.h"

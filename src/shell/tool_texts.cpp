@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/tool_texts.h"
 
 namespace corvid::shell {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/environment.h"
 
 #include "device/hid_linux.h"

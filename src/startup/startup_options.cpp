@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/startup_options.h"
 
 namespace corvid::startup {

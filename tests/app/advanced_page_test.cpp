@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Advanced page: DPI levels, their colours, the aim DPI and the report rate write what the
 // command-line tool writes for the same change; the pointer bars follow the desktop's settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key-combination dialog: keys and boxes in, text and code out, and what Confirm gives the
 // selected button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the command-line tool sends for a setting, to hold against what a click on the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire fields of the Advanced page: what typing sends, how values are kept in range, and that
 // filling them sends nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key page's function menus: what a choice sends, the rules that refuse or widen it, where
 // the menus open and how the keyboard works them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language switch and the looks of the skinned buttons.
 
 #include <QComboBox>

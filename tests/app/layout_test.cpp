@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout sections of the three languages applied to the window.
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Breathing Light page: the modes the mouse's LED family offers, the step time and the
 // colours, each click sending what the command-line tool sends for the same change.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The macro page: the library's commands, the recorder fed by an input source, the step editor,
 // and what Add to Mouse sends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page buttons: what they need before they open a page, what they send, what they show.
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text the window shows follows the language: the language files' own, and the tool's texts
 // beside them (messages of its own rules, file errors, the tray, the desktop title).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The border's Save, Load and Reset, and the Update page: what reaches the mouse and the files.
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A main window on the offscreen platform against its own stand-in mouse, with every feature

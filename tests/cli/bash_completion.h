@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs a bash completion script's function as bash would on a TAB and returns what it offers.

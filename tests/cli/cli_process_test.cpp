@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs corvid88ctl as a process against the stand-in mouse: exit codes, a trace, a saved profile,
 // a state file kept between runs, bad arguments.
 

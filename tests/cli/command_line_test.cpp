@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvid88ctl's command line as a user types it: where options may stand and how they are spelled,
 // what a mistake prints, the JSON numbers, and the help and the completion made from the one table
 // of commands.

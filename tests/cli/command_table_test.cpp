@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command's line in the table is all it takes: its grammar gives the number of arguments, its
 // flags and what the completions offer. Checked on a table of its own, with flags of both kinds.
 

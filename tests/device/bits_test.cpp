@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "device/bits.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "device/layout_identification.h"
 
 #include <gtest/gtest.h>

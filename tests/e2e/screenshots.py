@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Takes the pictures of docs/screenshots: every page of the window in the three languages,
 against a stand-in mouse whose layers can all be opened.
 

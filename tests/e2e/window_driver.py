@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drives the running corvid88 window from outside: through the accessibility tree (AT-SPI) and
 real X input, and reads back what it did: the stand-in mouse's trace and screenshots.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The corvid88 window end to end: the real program against the stand-in mouse, on a virtual X
 screen, driven through its accessibility tree and the X pointer, checked by the mouse's trace and
 a screenshot.

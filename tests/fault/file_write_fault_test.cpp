@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes that fail part-way, for every file the tool writes: the file size limit runs out, the
 // folder is read-only, the disk is full. The old file must stay byte for byte as it was, nothing
 // may be left beside it, and the writer must say that it failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mouse that leaves the bus, refuses a command or stops answering read-backs at every point of
 // the long transfers: the full read, a reset, a profile load, a macro save and a patch. Whatever
 // the point, the tool does not crash or hang, ends with no mouse (and says so) or finds the mouse

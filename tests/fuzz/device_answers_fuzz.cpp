@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mouse that answers anything: a stand-in mouse behind a bus that, report by report, refuses
 // the report or alters the answer as the input says. The session finds, identifies and reads it
 // in full, the poll runs, and settings are written.

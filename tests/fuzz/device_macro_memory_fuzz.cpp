@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The macro memory read from a mouse or a profile: the EEPROM area, or the Flash name table and
 // bodies; then what the macro page does with it (show, add, delete, export).
 //

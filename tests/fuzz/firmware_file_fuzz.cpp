@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Firmware patch BIN files chosen by the user: 32 KiB the tool skips, then the 1 KiB of code that
 // goes to the mouse. So that short inputs reach the code, the input is one byte telling how far
 // short of 32 KiB the skipped part ends, then the rest of the file.

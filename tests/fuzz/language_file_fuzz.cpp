@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Language files: UTF-16 INI text.
 
 #include "fuzz/fuzz_support.h"

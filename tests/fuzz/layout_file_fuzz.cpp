@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout files: INI text with the product settings in [org].
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Macro bodies as the mouse, the library and export files hold them: any 256 bytes.
 
 #include <algorithm>

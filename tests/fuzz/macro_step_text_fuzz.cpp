@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Macro step text as the editor and imported text give it, and the name and hex conversions.
 
 #include <string>

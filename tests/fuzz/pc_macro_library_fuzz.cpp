@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC macro library file and single-macro import files, as found on disk.
 //
 // The input is written as the library file; the library is opened, every macro shown, the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Profile files chosen by the user, for a mouse of each layout and of none.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target once on every file of the folders and files named on the command line, for
 // builds without libFuzzer. Exits non-zero when a folder is missing or holds no inputs, so a moved
 // corpus does not pass unnoticed.

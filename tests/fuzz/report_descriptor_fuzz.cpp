@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report descriptor a hidraw node publishes in sysfs: any device can present any bytes.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in mouse's state file (--sim-state): a file the user names.
 //
 // A state file is 66 KiB, most of it the mouse's memory. So that short inputs reach the header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keys/fire_aim_keys.h"
 
 #include "keys/key_page_fixture.h"

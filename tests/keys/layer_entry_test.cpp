@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keys/layer_entry.h"
 
 #include <functional>

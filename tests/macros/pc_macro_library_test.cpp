@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/pc_macro_library.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "macros/step_codec.h"
 
 #include <gtest/gtest.h>

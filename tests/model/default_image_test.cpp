@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/default_image.h"
 
 #include <gtest/gtest.h>

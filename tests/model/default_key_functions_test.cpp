@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/default_key_functions.h"
 
 #include <gtest/gtest.h>

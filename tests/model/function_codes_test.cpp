@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/function_codes.h"
 
 #include <gtest/gtest.h>

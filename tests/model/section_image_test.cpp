@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/section_image.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "performance/dpi.h"
 
 #include <gtest/gtest.h>

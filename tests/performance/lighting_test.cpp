@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "performance/lighting.h"
 
 #include <gtest/gtest.h>

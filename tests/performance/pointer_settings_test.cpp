@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "performance/pointer_settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/x11_input_source.h"
 
 #include <X11/XF86keysym.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The layer check passes on the sources and fails on a tree with an upward include or with Qt
 # outside the window's folder.
 set -eu

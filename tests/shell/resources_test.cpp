@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/resources.h"
 
 #include <gtest/gtest.h>

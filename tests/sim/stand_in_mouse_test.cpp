@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/stand_in_mouse.h"
 
 #include <gtest/gtest.h>

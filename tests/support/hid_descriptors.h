@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // HID report descriptors written the way real devices write them, for the parser's tests and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs a shell command line and collects what it prints, for the tests that run the programs.

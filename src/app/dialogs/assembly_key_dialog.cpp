@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/assembly_key_dialog.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dialogs/macro_name_dialog.h"
 
 #include <QKeyEvent>

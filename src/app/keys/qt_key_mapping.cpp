@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/keys/qt_key_mapping.h"
 
 #include <QtCore/Qt>

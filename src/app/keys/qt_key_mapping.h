@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Which PC keyboard key a Qt key event stands for, as a key identity of the key tables: what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/advanced_page_view.h"
 
 #include <QGraphicsOpacityEffect>

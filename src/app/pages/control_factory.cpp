@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/control_factory.h"
 
 namespace corvid::app {

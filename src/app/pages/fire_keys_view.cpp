@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/fire_keys_view.h"
 
 #include <QEvent>

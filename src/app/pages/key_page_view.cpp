@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/key_page_view.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/light_page_view.h"
 
 #include <QLineEdit>

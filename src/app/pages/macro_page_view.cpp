@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/macro_page_view.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The behaviour of one page of the window. The controls are made by the page's builder and placed

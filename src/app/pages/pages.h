@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The five page group boxes and the controls on them. Each page makes its controls with their

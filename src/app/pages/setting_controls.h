@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the setting pages (Advanced, Breathing Light) share in showing their state: bars of

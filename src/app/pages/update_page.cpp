@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/pages.h"
 
 namespace corvid::app {

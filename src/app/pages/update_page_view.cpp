@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pages/update_page_view.h"
 
 #include <QLabel>

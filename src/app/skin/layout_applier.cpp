@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/skin/layout_applier.h"
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the mouse among emulated hidraw nodes shaped the ways real mice put their command
 // collection: alone on an interface of its own, or on one node with the pointer and other
 // collections, written in the ways descriptors write it. Each case finds the mouse on the right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "device/umockdev/emulated_hidraw.h"
 
 #include <linux/hidraw.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Emulated hidraw nodes: umockdev gives the process a sysfs tree with the mouse's USB device, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux HID backend against an emulated hidraw node that the stand-in mouse answers.
 
 #include <gtest/gtest.h>
