@@ -60,6 +60,9 @@ int PageBoxOf(Page page) {
 
 bool IsLayerPage(Page page) { return PageBoxOf(page) == 1; }
 
+// The page button of key layer 0..2.
+Page LayerPage(int layer) { return static_cast<Page>(static_cast<int>(Page::kMain) + layer); }
+
 // "Btn_Main_3" -> ("Main", 3); other names give copy 0.
 std::pair<QString, int> FamilyAndCopy(const QString& name) {
   const qsizetype last = name.lastIndexOf(QLatin1Char('_'));
@@ -482,7 +485,7 @@ void MainWindow::LanguageButtonClick(int language) {
   SelectLanguagePictures();
   if (insertItems) insertItems->setCurrentIndex(insertItem);
   ShowTitle();
-  ShowPageBox(session_->ErrorState() ? 1 : PageBoxOf(page_));
+  ShowPageState();
   // A caption running under the pointer goes on in the new language.
   if (marqueeLabel_) {
     marqueeCounter_ = 0;
@@ -542,24 +545,37 @@ bool MainWindow::PageButtonClick(Page page) {
         keys::EnterLayer(*session_, layer, keys::CaptionContextOf(*session_, &session_->Macros()));
     if (!session::IsStored(entry.result)) return false;
     HideAllMenu();
-    ButtonTypeB_1IconInit();
     page_ = page;
-    ShowPageBox(1);
     keyPage_->EnterLayer(entry);
   } else {
     if (session::RefusePageClick(*session_)) return false;
     EnsurePage(PageBoxOf(page));
     HideAllMenu();
-    ButtonTypeB_1IconInit();
     page_ = page;
-    ShowPageBox(PageBoxOf(page));
-    controls_.Find(QStringLiteral("Disable"))->hide();
     View(PageBoxOf(page)).Enter();
   }
-  SetCopies(QLatin1String(kPageFamilies[static_cast<std::size_t>(page) - 1]),
-            QStringLiteral("SetS_02"));
-  ShowPagePicture();
+  ShowPageState();
   return true;
+}
+
+bool MainWindow::PagesLocked() const { return !session_->IsConnected() || session_->ErrorState(); }
+
+Page MainWindow::HighlightedPage() const {
+  // Locked pages show the key page, as the layer its captions belong to.
+  return PagesLocked() ? LayerPage(pageModel_.key.layer) : page_;
+}
+
+void MainWindow::ShowPageState() {
+  const Page shown = HighlightedPage();
+  ShowPageBox(PageBoxOf(shown));
+  ButtonTypeB_1IconInit();
+  SetCopies(QLatin1String(kPageFamilies[static_cast<std::size_t>(shown) - 1]),
+            QStringLiteral("SetS_02"));
+  // The key labels are covered while nothing can be changed, and on Fixed Control, which can be
+  // looked at only.
+  controls_.Find(QStringLiteral("Disable"))
+      ->setVisible(PagesLocked() || !keys::IsLayerEditable(pageModel_.key.layer));
+  ShowPagePicture();
 }
 
 void MainWindow::SaveProfileClick() {
@@ -602,15 +618,20 @@ void MainWindow::ShowMessage(const session::Message& message) {
 }
 
 void MainWindow::RefreshPages() {
+  // A refill shows the layer the mouse is in: the layer button on show, the captions, the cover
+  // and the slots a choice writes all follow its active layer. Menus opened on the old contents
+  // close.
+  HideAllMenu();
   pageModel_.Fill(*session_, &session_->Macros());
+  if (IsLayerPage(page_)) page_ = LayerPage(pageModel_.key.layer);
   pagesFilled_ = true;
   for (const auto& view : views_) {
     if (view) view->Refresh();
   }
+  ShowPageState();
 }
 
 void MainWindow::ResetPagesForNoDevice() {
-  controls_.Find(QStringLiteral("Disable"))->show();
   HideAllMenu();
   StopMarquee();
   for (const char* list : {"LB_MacroName", "LB_Name"}) {
@@ -621,13 +642,10 @@ void MainWindow::ResetPagesForNoDevice() {
   for (const auto& view : views_) {
     if (view) view->ResetForNoDevice();
   }
+  ShowPageState();
 }
 
-void MainWindow::ShowErrorPage() {
-  ShowPageBox(1);
-  ButtonTypeB_1IconInit();
-  SetCopies(QStringLiteral("Main"), QStringLiteral("SetS_02"));
-}
+void MainWindow::ShowErrorPage() { ShowPageState(); }
 
 void MainWindow::RestorePagesAfterRead(bool updatePageAvailable) {
   // The computer's pointer settings may have changed while the mouse was away.
@@ -641,15 +659,10 @@ void MainWindow::RestorePagesAfterRead(bool updatePageAvailable) {
       if (QWidget* control = controls_.Find(name)) control->setVisible(placed && updateAvailable_);
     }
   }
-  // A page that the mouse no longer offers is left for the key page.
-  if (page_ == Page::kUpdate && !updateAvailable_) page_ = Page::kMain;
-  if (IsLayerPage(page_)) {
-    // The layer on show is entered again with its rules; one the mouse now gives no way into
-    // (its KB switch or reset key is gone) leaves the page on Main Control.
-    if (!PageButtonClick(page_)) PageButtonClick(Page::kMain);
-  } else {
-    ShowPageBox(PageBoxOf(page_));
-  }
+  // A page that the mouse no longer offers is left for the key page. The key page shows the layer
+  // the mouse is in (the refill took it), so nothing needs entering: the read sends nothing.
+  if (page_ == Page::kUpdate && !updateAvailable_) page_ = LayerPage(pageModel_.key.layer);
+  ShowPageState();
 }
 
 void MainWindow::UIToDataBuf(model::DataBuf&) { pageModel_.ToDataBuf(*session_); }
@@ -668,7 +681,10 @@ void MainWindow::SetDevTimerEnabled(bool enabled) {
   }
 }
 
-void MainWindow::ConnectionChanged(session::ConnectionState) { ShowTrayTexts(); }
+void MainWindow::ConnectionChanged(session::ConnectionState) {
+  ShowTrayTexts();
+  if (ready_) ShowPageState();
+}
 
 void MainWindow::LanguageChanged() {
   // The rules compare the key labels with texts of the language: take them again in the new one.
@@ -752,10 +768,8 @@ void MainWindow::OnButtonLeft(SkinButton* button) {
       break;
     case T::kB:
       SetPicture(picture, QStringLiteral("SetS_01"));
-      if (!session_->ErrorState()) {
-        SetCopies(QLatin1String(kPageFamilies[static_cast<std::size_t>(page_) - 1]),
-                  QStringLiteral("SetS_02"));
-      }
+      SetCopies(QLatin1String(kPageFamilies[static_cast<std::size_t>(HighlightedPage()) - 1]),
+                QStringLiteral("SetS_02"));
       break;
     case T::kD:
       SetPicture(picture, QStringLiteral("SetS_01"));

@@ -68,6 +68,8 @@ class MainWindow : public QWidget, public session::SessionObserver {
   bool PageBuilt(int n) const { return built_.at(static_cast<std::size_t>(n - 1)); }
   BusyWindowQt& Busy() { return *busy_; }
   Page CurrentPage() const { return page_; }
+  // The page state that is not in DataBuf: the layer the key page shows, the DPI and light pages.
+  const pages::PageModel& PageState() const { return pageModel_; }
   int CurrentLanguage() const { return session_->CurrentLanguage(); }
   QTimer& DevTimer() { return devTimer_; }
   // The group box of page n (1..5).
@@ -126,6 +128,12 @@ class MainWindow : public QWidget, public session::SessionObserver {
   void ApplyLanguageTexts(int language);
   void ApplyWindowShape();
   void ShowPageBox(int n);
+  // Brings what is on show into line with the page state: the page box, its highlighted button,
+  // the key page's cover and the page picture. Locked pages (no mouse, or one the tool cannot
+  // serve) show the key page under its cover.
+  void ShowPageState();
+  bool PagesLocked() const;
+  Page HighlightedPage() const;
   void ShowPagePicture();
   void SetPicture(const QString& pictureName, const QString& skinName);
   void SetCopies(const QString& family, const QString& skinName);

@@ -203,7 +203,7 @@ class AdvancedPageTest : public QObject {
              QStringLiteral("200"));
 
     // With an aim key on the third button, read in again as the window reads a mouse.
-    bench.Assign(1, 3, "AIM Key");
+    bench.Assign(0, 3, "AIM Key");
     bench.window->Session().ReFindDev();
     bench.Click(QStringLiteral("Btn_Adv_1"));
     CliTwin twin(bench.mouse);

@@ -209,7 +209,7 @@ class KeyPageTest : public QObject {
     QCOMPARE(focused(), QStringLiteral("Key3"));
   }
 
-  void AfterAFullReadTheLayerOnShowIsEnteredAgainWithItsRules() {
+  void AfterAFullReadTheKeyPageShowsTheLayerTheMouseIsIn() {
     WindowBench bench;
     bench.Connect();
     Choose(bench, 5, {"KB Switch Key", {"Key_Special"}, "Key_Profile"});
@@ -230,14 +230,12 @@ class KeyPageTest : public QObject {
     QVERIFY(bench.Control("Disable")->isHidden());
     QCOMPARE(bench.CaptionOf(QStringLiteral("Key5")), WindowBench::Text(1, "Str242"));
 
-    // A mouse without a KB switch key has no way into Switch Control: Main Control is shown.
-    const auto image = corvid::shell::ResourceBytes("Corvid88Data");
-    bench.mouse.SetBank(1, image->subspan(corvid::device::kParameterSectionSize,
-                                          corvid::device::kProfileSectionSize));
+    // A mouse put into Main Control elsewhere is shown in Main Control, without a word: the page
+    // follows the mouse, it does not ask the mouse to follow the page.
+    bench.mouse.Bank(0)[corvid::model::kActiveLayerOffset] = keys::kMainLayer;
     replug();
     QCOMPARE(bench.window->CurrentPage(), corvid::app::Page::kMain);
-    QCOMPARE(bench.dialogs.messages, QStringList{WindowBench::Text(1, "Str020")});
-    QCOMPARE(bench.CaptionOf(QStringLiteral("Key1")), WindowBench::Text(1, "Str210"));
+    QVERIFY(bench.dialogs.messages.isEmpty());
     QVERIFY(bench.Control("Key1")->isEnabled());
     QVERIFY(bench.Control("Disable")->isHidden());
   }

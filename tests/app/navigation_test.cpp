@@ -70,10 +70,13 @@ class NavigationTest : public QObject {
     QCOMPARE(window.accessibleName(), QStringLiteral("Corvid88 Gaming Mouse v1.0"));
     QCOMPARE(window.VisiblePageBox(), 1);
     QCOMPARE(window.LayoutError(), QString());
-    // The key area is covered until a mouse is read; the main tab and language 1 are selected.
+    // The key area is covered until a mouse is read. The defaults are shown, in the layer they
+    // name (Switch Control), and language 1 is selected.
     QVERIFY(!bench.Control("Disable")->isHidden());
+    QCOMPARE(bench.window->CurrentPage(), Page::kSwitch);
     for (int n = 1; n <= 5; ++n) {
-      QCOMPARE(bench.PictureOf(QStringLiteral("Img_Main_%1").arg(n)), QStringLiteral("SetS_02"));
+      QCOMPARE(bench.PictureOf(QStringLiteral("Img_Switch_%1").arg(n)), QStringLiteral("SetS_02"));
+      QCOMPARE(bench.PictureOf(QStringLiteral("Img_Main_%1").arg(n)), QStringLiteral("SetS_01"));
       QCOMPARE(bench.PictureOf(QStringLiteral("Img_Lang1_%1").arg(n)), QStringLiteral("SetS_02"));
       QCOMPARE(bench.PictureOf(QStringLiteral("Img_Adv_%1").arg(n)), QStringLiteral("SetS_01"));
     }
@@ -85,7 +88,7 @@ class NavigationTest : public QObject {
     bench.Click(QStringLiteral("Btn_Adv_1"));
     QCOMPARE(bench.dialogs.messages, QStringList{WindowBench::Text(1, "Str022")});
     QCOMPARE(bench.window->VisiblePageBox(), 1);
-    QCOMPARE(bench.window->CurrentPage(), Page::kMain);
+    QCOMPARE(bench.window->CurrentPage(), Page::kSwitch);
   }
 
   void PagesOpenFromAnyCopyOfTheirButtonAndOnlyLayersAreSent() {

@@ -23,6 +23,7 @@
 #include "keys/key_assignment.h"
 #include "keys/key_layers.h"
 #include "model/default_image.h"
+#include "model/section_image.h"
 #include "platform/gsettings_pointer_store.h"
 #include "shell/language_file.h"
 #include "shell/resources.h"
@@ -59,13 +60,20 @@ struct BenchOptions {
   int language = 1;
   // What the mouse says it is: type 1 cannot play macros from its buttons.
   std::uint8_t deviceType = sim::StandInMouseConfig{}.deviceType;
+  // The layer the mouse is in (its byte 33); the defaults are in Switch Control, a mouse a user
+  // has used usually in Main Control.
+  int activeLayer = 0;
 };
 
 class WindowBench {
  public:
   explicit WindowBench(BenchOptions options = {}) : mouse(MouseConfig(options), clock) {
     const auto image = shell::ResourceBytes("Corvid88Data");
-    mouse.SetBank(0, image->subspan(0, device::kParameterSectionSize));
+    model::ParameterSection parameter;
+    parameter.CopyPrefixFrom(image->subspan(0, device::kParameterSectionSize));
+    parameter.SetActiveLayer(static_cast<std::uint8_t>(options.activeLayer));
+    parameter.RecomputeChecksum();
+    mouse.SetBank(0, parameter.Data());
     mouse.SetBank(1, image->subspan(device::kParameterSectionSize, device::kProfileSectionSize));
     bus.PlugKeyboard();
     session::SessionSetup setup = session::BuiltInSetup();

@@ -69,8 +69,9 @@ def middle_key_through_the_menus(run):
     item = drive.wait_until("the Middle Key menu item", the_menu_item, 10)
     x, y = run.window.centre(item)
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True, timeout=10)
-    # Slot 4 of Main Control: profile bytes 12..15 take the middle button's code.
-    write = "set 40 05 01 0C 01 04 00 00"
+    # The stand-in comes with the defaults, which are in Switch Control: the key page shows that
+    # layer, and slot 4 of it (profile bytes 60..63) takes the middle button's code.
+    write = "set 40 05 01 3C 01 04 00 00"
     run.window.wait_for_trace_line(write, 10, after=len(before))
     lines = run.window.wait_for_quiet_trace(quiet=0.5)
     run.check(lines[len(before):] == [write], f"the menu choice sent {lines[len(before):]}")

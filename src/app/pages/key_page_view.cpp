@@ -98,7 +98,11 @@ void KeyPageView::ApplyTexts(const shell::LanguageFile& texts) {
   ApplyKeyPageTexts(Context().controls, texts);
 }
 
-void KeyPageView::Refresh() { ShowKeyCaptions(); }
+void KeyPageView::Refresh() {
+  // The pages were filled anew: the layer on show is the one they were filled with.
+  CloseMenus();
+  ShowLayer();
+}
 
 void KeyPageView::ResetForNoDevice() {
   CloseMenus();
@@ -116,10 +120,18 @@ void KeyPageView::EnterLayer(const keys::LayerEntry& entry) {
     model.aim = entry.aimDisplay;
     model.dpi.AimDpiStep = entry.aimDisplay->aimNumber;
   }
-  for (int slot = 1; slot <= 12; ++slot) Control(LabelName(slot))->setEnabled(entry.labelsEnabled);
-  Control(QStringLiteral("Key_Profile"))->setEnabled(entry.kbSwitchItemEnabled);
-  // The Fixed Control layer is shown under its cover: it can be looked at, not changed.
-  Control(QStringLiteral("Disable"))->setVisible(!entry.labelsEnabled);
+  ShowLayer();
+}
+
+void KeyPageView::ShowLayer() {
+  const int layer = Context().pageModel.key.layer;
+  // Fixed Control can be looked at, not changed (the window covers it too).
+  for (int slot = 1; slot <= 12; ++slot) {
+    Control(LabelName(slot))->setEnabled(keys::IsLayerEditable(layer));
+  }
+  // A KB switch key leads from Main Control only.
+  Control(QStringLiteral("Key_Profile"))
+      ->setEnabled(layer == keys::kMainLayer && Session().IsConnected());
   ShowKeyCaptions();
 }
 

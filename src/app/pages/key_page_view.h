@@ -51,6 +51,8 @@ class KeyPageView final : public PageView {
     SkinButton* item;  // the item highlighted in it, may be null
   };
 
+  // The labels and menu items of the layer the page state names, and its captions.
+  void ShowLayer();
   void ShowKeyCaptions();
   void ShowSlotCaption(int slot, const std::string& caption);
   void OpenRootMenu(int slot, bool byKeyboard);
