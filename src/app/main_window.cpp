@@ -581,7 +581,7 @@ void MainWindow::ShowPageState() {
 void MainWindow::SaveProfileClick() {
   HideAllMenu();
   SetCopies(QStringLiteral("Save"), QStringLiteral("SetS_02"));
-  if (session::TellIfNoMouse(*session_)) return;
+  if (session::RefuseWholeImage(*session_)) return;
   const QString file = dialogs_.ChooseFileToSave(this, QStringLiteral("SaveFile (*.bin)"));
   if (file.isEmpty()) return;
   session::SaveProfile(*session_, file.toStdString());
@@ -590,7 +590,7 @@ void MainWindow::SaveProfileClick() {
 void MainWindow::LoadProfileClick() {
   HideAllMenu();
   SetCopies(QStringLiteral("Load"), QStringLiteral("SetS_02"));
-  if (session::TellIfNoMouse(*session_)) return;
+  if (session::RefuseWholeImage(*session_)) return;
   const QString file = dialogs_.ChooseFileToOpen(this, QStringLiteral("LoadFile (*.bin)"));
   if (file.isEmpty()) return;
   session::LoadProfile(*session_, file.toStdString());

@@ -160,10 +160,7 @@ void Session::ReadDevInfo() {
   const auto identity = model::ReadIdentityBytes(protocol_, *layout_);
   if (!identity) return;
   deviceImage_.IdentityBytes = *identity;
-  const bool defaultIdentity = *identity == header_.identityBytes;
-  const bool productIdentity =
-      (*identity)[0] == productSettings_.revManuId && (*identity)[1] == productSettings_.revProId;
-  if (defaultIdentity || productIdentity) {
+  if (IdentityAccepted(*identity)) {
     Btn_Read();
     return;
   }
@@ -172,6 +169,25 @@ void Session::ReadDevInfo() {
   observer_.SetDevTimerEnabled(false);
   Show("Str107", /*emptyCaption=*/true);
   observer_.SetDevTimerEnabled(true);
+}
+
+bool Session::IdentityAccepted(const std::array<std::uint8_t, 2>& identity) const {
+  const bool defaultIdentity = identity == header_.identityBytes;
+  const bool productIdentity =
+      identity[0] == productSettings_.revManuId && identity[1] == productSettings_.revProId;
+  return defaultIdentity || productIdentity;
+}
+
+void Session::WholeImageWritten() {
+  if (!link_.IsConnected() || !layout_ || state_ == ConnectionState::kWrongStorage) return;
+  if (IdentityAccepted(deviceImage_.IdentityBytes)) {
+    writeLock_ = false;
+    errorState_ = false;
+    SetState(ConnectionState::kConnected);
+  } else {
+    writeLock_ = true;
+    SetState(ConnectionState::kIdentityRefused);
+  }
 }
 
 void Session::Btn_Read() {

@@ -60,6 +60,10 @@ class Session {
   void RestartAndReconnect();
   // Closing the window: the handles are closed, nothing is sent to the mouse.
   void FormCloseQuery();
+  // The mouse took a whole image (the defaults or a profile): it holds what the pages show, so a
+  // read broken off no longer keeps the pages from writing. Unless the identity the image gave it
+  // is one this build refuses: then the pages stay locked as for a refused mouse.
+  void WholeImageWritten();
 
   ConnectionState State() const { return state_; }
   bool IsConnected() const { return link_.IsConnected(); }
@@ -120,6 +124,7 @@ class Session {
   void DeviceLost();
   void RefreshErrorAP();
   void ReadDevInfo();
+  bool IdentityAccepted(const std::array<std::uint8_t, 2>& identity) const;
   void Btn_Read();
   bool MouseStillListed();
   void ForgetUnlistedInaccessiblePaths();

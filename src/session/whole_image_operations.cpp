@@ -31,14 +31,18 @@ OperationResult WriteFailed(Session& session) {
 
 }  // namespace
 
-bool TellIfNoMouse(Session& session) {
-  if (session.IsConnected()) return false;
-  session.Show(kNoMouseKey);
-  return true;
+std::optional<OperationResult> RefuseWholeImage(Session& session) {
+  if (!session.IsConnected()) return NoMouse(session);
+  if (session.State() == ConnectionState::kWrongStorage) {
+    constexpr const char* kKey = "Str102";
+    session.Show(kKey);
+    return OperationResult{OperationOutcome::kRefused, kKey, session.Text(kKey)};
+  }
+  return std::nullopt;
 }
 
 OperationResult SaveProfile(Session& session, const std::filesystem::path& chosen) {
-  if (!session.IsConnected()) return NoMouse(session);
+  if (const auto refusal = RefuseWholeImage(session)) return *refusal;
   // The file holds what the pages show, including what they could not write to the mouse.
   session.Observer().UIToDataBuf(session.DataBuf());
   const model::ProfileSaveResult saved =
@@ -54,7 +58,7 @@ OperationResult SaveProfile(Session& session, const std::filesystem::path& chose
 }
 
 OperationResult LoadProfile(Session& session, const std::filesystem::path& path) {
-  if (!session.IsConnected()) return NoMouse(session);
+  if (const auto refusal = RefuseWholeImage(session)) return *refusal;
   // Without a known layout there is no telling where the macros and identity bytes would go.
   if (!session.Layout()) return {OperationOutcome::kNotIdentified, {}, {}};
   const model::ProfileLoadResult loaded =
@@ -70,11 +74,12 @@ OperationResult LoadProfile(Session& session, const std::filesystem::path& path)
   if (!model::WriteEverything(session.Protocol(), *session.Layout(), session.DeviceImage())) {
     return WriteFailed(session);
   }
+  session.WholeImageWritten();
   return {};
 }
 
 OperationResult ResetToDefaults(Session& session) {
-  if (!session.IsConnected()) return NoMouse(session);
+  if (const auto refusal = RefuseWholeImage(session)) return *refusal;
   const LongTransfer transfer(session);
   const model::ResetOutcome outcome = model::DefaultParameter(
       session.Protocol(), session.Link(), session.Layout(), session.DefaultImageBytes(),
@@ -85,6 +90,7 @@ OperationResult ResetToDefaults(Session& session) {
       session.RefreshDeviceMacros();
       session.DataBufToUI();
       if (outcome == model::ResetOutcome::kWriteFailed) return WriteFailed(session);
+      session.WholeImageWritten();
       return {};
     case model::ResetOutcome::kNoMouse:
       return NoMouse(session);

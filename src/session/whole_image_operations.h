@@ -6,6 +6,7 @@
 // would tell (through the session's observer) and returns the outcome for the caller.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "device/patch.h"
@@ -31,9 +32,12 @@ struct OperationResult {
   explicit operator bool() const { return outcome == OperationOutcome::kDone; }
 };
 
-// Tells the user that no mouse is connected ("Not find the specified device") and returns true
-// when none is; the profile buttons ask before they open a file chooser.
-bool TellIfNoMouse(Session& session);
+// What keeps a whole image from going into the mouse or being saved from it, told to the user:
+// no mouse ("Not find the specified device"), or a mouse whose macro storage this build does not
+// serve ("Corvid88Data.bin file type error"): the defaults and profiles the tool knows are of the
+// other layout, and its pages show no settings of that mouse. Nothing when the operation may go
+// ahead. The profile buttons ask it before they open a file chooser, Reset before its question.
+std::optional<OperationResult> RefuseWholeImage(Session& session);
 
 // Saves what the pages show into a profile file: the observer first takes the pages' state into
 // DataBuf. Nothing is sent to the mouse.

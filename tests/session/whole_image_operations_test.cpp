@@ -131,6 +131,42 @@ TEST_P(OperationsTest, AMouseThatRefusesTheWholeImageWriteIsReportedAsAFailureWi
   EXPECT_TRUE(ResetToDefaults(*session));
 }
 
+TEST_P(OperationsTest, AWholeImageTheMouseTookEndsTheLockOfABrokenRead) {
+  Connect();
+  ASSERT_TRUE(SaveProfile(*session, folder / "mine"));
+  // The probe, device info, the macro storage bits of a Flash controller and the identity pass;
+  // the read does not.
+  const int identification = GetParam() == MemoryLayout::LayoutI2C ? 3 : 4;
+  const auto breakTheRead = [&] {
+    mouse.RefuseCommandAfter(identification);
+    session->ReFindDev();
+    ASSERT_EQ(session->State(), ConnectionState::kReadFailed);
+    ASSERT_FALSE(session->CanWrite());
+  };
+  breakTheRead();
+  ASSERT_TRUE(ResetToDefaults(*session));
+  EXPECT_EQ(session->State(), ConnectionState::kConnected);
+  EXPECT_TRUE(session->CanWrite());
+
+  breakTheRead();
+  ASSERT_TRUE(LoadProfile(*session, folder / "mine.bin"));
+  EXPECT_EQ(session->State(), ConnectionState::kConnected);
+  EXPECT_TRUE(session->CanWrite());
+
+  // A profile that gives the mouse an identity this build refuses leaves it refused.
+  std::vector<std::uint8_t> file = *common::ReadWholeFile(folder / "mine.bin");
+  file[249] = 0x12;
+  file[250] = 0x34;
+  ASSERT_TRUE(common::WriteFileAtomically(folder / "foreign.bin", file));
+  breakTheRead();
+  ASSERT_TRUE(LoadProfile(*session, folder / "foreign.bin"));
+  EXPECT_EQ(session->State(), ConnectionState::kIdentityRefused);
+  EXPECT_FALSE(session->CanWrite());
+  // A reset gives it the build's own identity back.
+  ASSERT_TRUE(ResetToDefaults(*session));
+  EXPECT_EQ(session->State(), ConnectionState::kConnected);
+}
+
 TEST_P(OperationsTest, ThePatchIsProgrammedOnlyIntoAFlashMouseWithAFileLoaded) {
   Connect();
   device::FirmwarePatch patch;
@@ -152,6 +188,34 @@ TEST_P(OperationsTest, ThePatchIsProgrammedOnlyIntoAFlashMouseWithAFileLoaded) {
   EXPECT_EQ(mouse.Memory()[0x100F], 0x00);
   EXPECT_EQ(mouse.RestartCount(), 1);
   EXPECT_EQ(session->State(), ConnectionState::kConnected);  // found again after the restart
+}
+
+// A mouse whose macro storage the build does not serve: the tool's defaults and profiles are of
+// the other layout, and its pages show none of the mouse's settings.
+TEST(WholeImageWrongStorageTest, NoWholeImageGoesIntoOrComesOutOfAMouseOfTheOtherStorage) {
+  testing_support::SessionBench bench(StandInMouseConfig::ForLayout(MemoryLayout::LayoutFlashFlash),
+                                      nullptr, MemoryLayout::LayoutI2C);
+  testing_support::ScratchFolder scratch;
+  bench.Plug();
+  bench.session->ReFindDev();
+  ASSERT_EQ(bench.session->State(), ConnectionState::kWrongStorage);
+  const std::vector<std::uint8_t> memory(bench.mouse.Memory().begin(), bench.mouse.Memory().end());
+  const std::vector<std::uint8_t> bank0(bench.mouse.Bank(0).begin(), bench.mouse.Bank(0).end());
+  std::vector<std::uint8_t> profile(768, 0x00);
+  profile[0] = 0xF0;
+  ASSERT_TRUE(common::WriteFileAtomically(scratch.Path() / "flash.bin", profile));
+  bench.StartRecord();
+
+  EXPECT_EQ(ResetToDefaults(*bench.session).outcome, OperationOutcome::kRefused);
+  EXPECT_EQ(LoadProfile(*bench.session, scratch.Path() / "flash.bin").outcome,
+            OperationOutcome::kRefused);
+  EXPECT_EQ(SaveProfile(*bench.session, scratch.Path() / "saved").outcome,
+            OperationOutcome::kRefused);
+  EXPECT_EQ(bench.observer.messages, (std::vector<std::string>{"Str102", "Str102", "Str102"}));
+  EXPECT_TRUE(bench.Reports().empty());
+  EXPECT_TRUE(std::ranges::equal(bench.mouse.Memory(), memory));
+  EXPECT_TRUE(std::ranges::equal(bench.mouse.Bank(0), bank0));
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "saved.bin"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OperationsTest,
