@@ -597,7 +597,11 @@ void MainWindow::LoadProfileClick() {
 }
 
 void MainWindow::ResetClick() {
+  HideAllMenu();
   SetCopies(QStringLiteral("Reset"), QStringLiteral("BtnS_03"));
+  if (session::RefuseWholeImage(*session_) || !session_->Layout()) return;
+  // Everything the user set up in the mouse goes, macros included: ask first.
+  if (!dialogs_.Ask(this, Text("ResetQuestion"))) return;
   session::ResetToDefaults(*session_);
 }
 
@@ -692,6 +696,33 @@ void MainWindow::LanguageChanged() {
       keys::LayerCaptions(session_->DataBuf(), pageModel_.key.layer,
                           keys::CaptionContextOf(*session_, &session_->Macros()));
   keyPage_->Refresh();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  QWidget* from = focusWidget();
+  // Tab and Shift+Tab walk the controls as usual, Reset and Exit included.
+  if (!from || (from->isVisible() && from->isEnabled())) return QWidget::focusNextPrevChild(next);
+  // The control with the focus went away under it (a menu or the insert box closed, a control
+  // was disabled): the focus moves on quietly to the next control that takes it, without the
+  // keyboard's ring, and never to Reset or Exit, where a Space meant for the closed box would
+  // reset the mouse or end the tool.
+  const auto fallsTo = [this](const QWidget* control) {
+    const QString name = control->objectName();
+    return control->window() == this && control->isVisible() && control->isEnabled() &&
+           (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           !name.startsWith(QLatin1String("Btn_Reset_")) &&
+           !name.startsWith(QLatin1String("Btn_Exit_"));
+  };
+  QWidget* candidate = from;
+  for (std::size_t step = 0; step < controls_.InOrder().size() + 64; ++step) {
+    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    if (!candidate || candidate == from) break;
+    if (fallsTo(candidate)) {
+      candidate->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -108,6 +108,7 @@ class MainWindow : public QWidget, public session::SessionObserver {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void AddTrayIcon();

@@ -30,6 +30,19 @@ void PlatformDialogs::ShowMessageWithDetail(QWidget* parent, const QString& text
   box.exec();
 }
 
+bool PlatformDialogs::Ask(QWidget* parent, const QString& question) {
+  QMessageBox box(parent);
+  box.setWindowTitle(QGuiApplication::applicationDisplayName());
+  box.setIcon(QMessageBox::Question);
+  box.setText(question);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  // Enter, Space or Escape on a question that replaces something keep it as it is.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  return box.exec() == QMessageBox::Yes;
+}
+
 QString PlatformDialogs::ChooseFileToOpen(QWidget* parent, const QString& filter) {
   return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }

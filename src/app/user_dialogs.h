@@ -19,6 +19,8 @@ class UserDialogs {
   virtual void ShowMessageWithDetail(QWidget* parent, const QString& text, const QString& detail) {
     ShowMessage(parent, detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, false);
   }
+  // A question with Yes and No, No the default answer; true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& question) = 0;
   // An existing file to open, or an empty text when the user cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filter) = 0;
   // A file to save into, or an empty text when the user cancelled.
@@ -33,6 +35,7 @@ class PlatformDialogs final : public UserDialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& text, bool emptyCaption) override;
   void ShowMessageWithDetail(QWidget* parent, const QString& text, const QString& detail) override;
+  bool Ask(QWidget* parent, const QString& question) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filter) override;
   QString ChooseFileToSave(QWidget* parent, const QString& filter) override;
   void OpenWebAddress(const QString& address) override;

@@ -27,6 +27,10 @@ constexpr ToolText kTexts[] = {
      "differently. Nothing was changed.",
      "Этот макрос нельзя удалить отдельно: мышь прочитала бы соседние макросы иначе. Ничего не "
      "изменено."},
+    {"ResetQuestion",
+     "Reset the mouse to its defaults? Its buttons, DPI, lighting and macros are replaced.",
+     "Сбросить мышь к настройкам по умолчанию? Её кнопки, DPI, подсветка и макросы будут "
+     "заменены."},
     // Profile files.
     {"ProfileLoadError", "Loading .bin is error!", "Ошибка загрузки файла .bin!"},
     // The pages.

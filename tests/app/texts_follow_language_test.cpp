@@ -32,7 +32,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-// The raisers: each makes the window show one message box (or more) in the language on show.
+// The raisers: each makes the window show one message box or question (or more) in the language
+// on show.
 using Raiser = void (*)(WindowBench&, const QTemporaryDir&);
 
 void NoMouse(WindowBench& bench, const QTemporaryDir&) { bench.Click("Btn_Adv_1"); }
@@ -45,6 +46,12 @@ void ReadBrokenOff(WindowBench& bench, const QTemporaryDir&) {
 void ResetNotTaken(WindowBench& bench, const QTemporaryDir&) {
   bench.Connect();
   bench.mouse.RefuseCommandAfter(3);
+  bench.Click("Btn_Reset_1");
+}
+
+void ResetAsked(WindowBench& bench, const QTemporaryDir&) {
+  bench.Connect();
+  bench.dialogs.answer = false;
   bench.Click("Btn_Reset_1");
 }
 
@@ -100,7 +107,8 @@ class TextsFollowLanguageTest : public QObject {
     const BenchOptions i2c{MemoryLayout::LayoutI2C, false, 2};
     QTest::newRow("no mouse") << i2c << Raiser(NoMouse) << 1;
     QTest::newRow("a read broken off") << i2c << Raiser(ReadBrokenOff) << 1;
-    QTest::newRow("a reset not taken") << i2c << Raiser(ResetNotTaken) << 1;
+    QTest::newRow("a reset not taken") << i2c << Raiser(ResetNotTaken) << 2;
+    QTest::newRow("the reset question") << i2c << Raiser(ResetAsked) << 1;
     QTest::newRow("profile files") << i2c << Raiser(ProfileFiles) << 4;
     QTest::newRow("identity refused") << i2c << Raiser(IdentityRefused) << 1;
     QTest::newRow("wrong macro storage")
@@ -116,8 +124,9 @@ class TextsFollowLanguageTest : public QObject {
     WindowBench bench(options);
     QCOMPARE(bench.window->CurrentLanguage(), 2);
     raise(bench, folder);
-    QCOMPARE(bench.dialogs.messages.size(), boxes);
-    for (const QString& message : bench.dialogs.messages) {
+    const QStringList shown = bench.dialogs.messages + bench.dialogs.questions;
+    QCOMPARE(shown.size(), boxes);
+    for (const QString& message : shown) {
       QVERIFY2(!message.isEmpty(), "an empty message box");
       QVERIFY2(!HasEnglishSentence(message), qPrintable(message));
     }

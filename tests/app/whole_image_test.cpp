@@ -71,10 +71,11 @@ class WholeImageTest : public QObject {
     QVERIFY(bench.dialogs.messages.isEmpty());
   }
 
-  void ResetWritesTheDefaultsWithoutAQuestion() {
+  void ResetWritesTheDefaultsOnceTheUserSaysYes() {
     WindowBench bench;
     bench.Connect();
     bench.Click(QStringLiteral("Btn_Reset_5"));
+    QCOMPARE(bench.dialogs.questions.size(), 1);
     QVERIFY(HasReportStartingWith(bench, "set 40 05 00 00"));
     QVERIFY(bench.dialogs.messages.isEmpty());
     QVERIFY(!bench.window->Busy().IsBusy());

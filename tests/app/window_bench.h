@@ -40,6 +40,10 @@ class ScriptedDialogs final : public UserDialogs {
     messages << text;
     details << detail;
   }
+  bool Ask(QWidget*, const QString& question) override {
+    questions << question;
+    return answer;
+  }
   QString ChooseFileToOpen(QWidget*, const QString&) override { return fileToOpen; }
   QString ChooseFileToSave(QWidget*, const QString&) override { return fileToSave; }
   void OpenWebAddress(const QString& address) override { opened << address; }
@@ -47,6 +51,8 @@ class ScriptedDialogs final : public UserDialogs {
 
   QStringList messages;
   QStringList details;  // the system's words of the messages that carried them
+  QStringList questions;
+  bool answer = true;  // what every question is answered
   QStringList opened;
   QString fileToOpen;
   QString fileToSave;

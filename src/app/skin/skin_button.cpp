@@ -62,7 +62,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
   painter.setFont(shownFont);
   painter.setPen(isEnabled() ? textColour_ : textColour_.darker(170));
   painter.drawText(area, static_cast<int>(alignment_ | Qt::TextSingleLine), shown_);
-  if (hasFocus() && keyboardFocus_) {
+  if (ShowsFocusRing()) {
     painter.setPen(QPen(textColour_, 1, Qt::DotLine));
     painter.drawRect(rect().adjusted(1, 1, -2, -2));
   }

@@ -46,6 +46,8 @@ class SkinButton : public QAbstractButton {
   void SetBackground(const QColor& colour);
   QColor Background() const { return background_; }
   void SetAlignment(Qt::Alignment alignment);
+  // Whether the keyboard's focus ring is drawn: the focus came with Tab or Shift+Tab.
+  bool ShowsFocusRing() const { return hasFocus() && keyboardFocus_; }
 
  signals:
   void Entered();
