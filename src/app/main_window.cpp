@@ -614,6 +614,13 @@ void MainWindow::WebClick() {
 // ---- what the session asks of the window ----
 
 void MainWindow::ShowMessage(const session::Message& message) {
+  if (message.whileRestarting) {
+    // A restart the tool asked for is no fault: it is said on the page, without a box to
+    // dismiss, while the mouse is looked for again.
+    ShowRestartNote(FromUtf8(message.text));
+    return;
+  }
+  ShowRestartNote({});
   if (message.detail.empty()) {
     dialogs_.ShowMessage(this, FromUtf8(message.text), message.emptyCaption);
   } else {
@@ -651,7 +658,24 @@ void MainWindow::ResetPagesForNoDevice() {
 
 void MainWindow::ShowErrorPage() { ShowPageState(); }
 
+void MainWindow::ShowRestartNote(const QString& text) {
+  auto* note = controls_.Get<QLabel>(QStringLiteral("lbl_Restarting"));
+  if (text.isEmpty()) {
+    note->hide();
+    return;
+  }
+  note->setText(text);
+  const QRect area = controls_.Find(QStringLiteral("Disable"))->geometry();
+  const int width = std::min(area.width(), 380);
+  const int height = note->heightForWidth(width);
+  note->setGeometry(QRect(0, 0, width, std::max(height, 56))
+                        .translated(area.center() - QPoint(width / 2, std::max(height, 56) / 2)));
+  note->show();
+  note->raise();
+}
+
 void MainWindow::RestorePagesAfterRead(bool updatePageAvailable) {
+  ShowRestartNote({});
   // The computer's pointer settings may have changed while the mouse was away.
   if (advancedPage_) advancedPage_->RefreshPointerSettings();
   updateAvailable_ = updatePageAvailable;
@@ -685,7 +709,9 @@ void MainWindow::SetDevTimerEnabled(bool enabled) {
   }
 }
 
-void MainWindow::ConnectionChanged(session::ConnectionState) {
+void MainWindow::ConnectionChanged(session::ConnectionState state) {
+  // A mouse found again after its restart is being identified and read now.
+  if (state != session::ConnectionState::kNoMouse) ShowRestartNote({});
   ShowTrayTexts();
   if (ready_) ShowPageState();
 }

@@ -133,6 +133,8 @@ class MainWindow : public QWidget, public session::SessionObserver {
   // the key page's cover and the page picture. Locked pages (no mouse, or one the tool cannot
   // serve) show the key page under its cover.
   void ShowPageState();
+  // The note over the key page while a restarted mouse is looked for; an empty text hides it.
+  void ShowRestartNote(const QString& text);
   bool PagesLocked() const;
   Page HighlightedPage() const;
   void ShowPagePicture();

@@ -18,7 +18,7 @@ void TerminalObserver::ShowMessage(const session::Message& message) {
   // The window shows "No Device Found" while a restarted mouse enumerates again; on a terminal
   // that reads as a lost mouse, so say what happens, and tell a real loss only when it comes.
   if (message.whileRestarting) {
-    std::cerr << "The mouse restarts to take the change; looking for it again...\n";
+    std::cerr << message.text << '\n';
     restartPending_ = true;
     return;
   }

@@ -34,14 +34,15 @@ class GuardFlag {
 }  // namespace
 
 void Session::WaitWithEvents(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
+  // The window may be closed while its events are processed: then nothing waits any more.
+  for (int i = 0; i < rounds && !closed_; ++i) {
     clock_.SleepMilliseconds(kWaitRoundMilliseconds);
     busyWindow_.ProcessPendingEvents();
   }
 }
 
 void Session::DevTimerTimer() {
-  if (pollGuard_) return;
+  if (pollGuard_ || closed_) return;
   const GuardFlag guard(pollGuard_);
 
   // A count is believed only when it holds still: two of five pairs must agree.
@@ -67,6 +68,7 @@ void Session::DevTimerTimer() {
     }
   } else {
     WaitWithEvents(kArrivalWaitRounds);
+    if (closed_) return;
     inaccessiblePaths_.clear();
     for (const device::VidPid& entry : vidPidTable_.entries) {
       if (entry.IsEmpty()) continue;
@@ -96,6 +98,7 @@ void Session::ForgetUnlistedInaccessiblePaths() {
 }
 
 bool Session::OpenFromEntry(const device::VidPid& entry) {
+  if (closed_) return false;
   const device::OpenMouseResult opened =
       device::OpenMouse(bus_, link_, entry.vendorId, entry.productId);
   inaccessiblePaths_.insert(inaccessiblePaths_.end(), opened.inaccessiblePaths.begin(),
@@ -107,6 +110,7 @@ bool Session::OpenFromEntry(const device::VidPid& entry) {
 }
 
 void Session::ReFindDev() {
+  if (closed_) return;
   device::EmptyDeviceLink(bus_, link_);
   inaccessiblePaths_.clear();
   for (const device::VidPid& entry : vidPidTable_.entries) {
@@ -168,7 +172,7 @@ void Session::ReadDevInfo() {
   SetState(ConnectionState::kIdentityRefused);
   observer_.SetDevTimerEnabled(false);
   Show("Str107", /*emptyCaption=*/true);
-  observer_.SetDevTimerEnabled(true);
+  if (!closed_) observer_.SetDevTimerEnabled(true);
 }
 
 bool Session::IdentityAccepted(const std::array<std::uint8_t, 2>& identity) const {
@@ -232,8 +236,11 @@ void Session::DeviceLost() {
   if (!inaccessiblePaths_.empty()) {
     // The mouse is there, but the system does not let this user open it: say so, and how to fix it.
     Show("Str108");
+  } else if (restarting_) {
+    // The restart the tool asked for: the mouse is gone for a moment, and is looked for again.
+    observer_.ShowMessage({"MouseRestarts", Text("MouseRestarts"), false, true});
   } else {
-    observer_.ShowMessage({"Str100", Text("Str100") + "\r" + Text("Str101"), false, restarting_});
+    observer_.ShowMessage({"Str100", Text("Str100") + "\r" + Text("Str101")});
   }
 }
 
@@ -245,12 +252,15 @@ void Session::RestartAndReconnect() {
   restarting_ = false;
   busyWindow_.ProcessPendingEvents();
   WaitWithEvents(kRestartWaitRounds);
+  if (closed_) return;
   ReFindDev();
   // The re-search has seen every present device; the poll must not take the restart for a change.
   lastDeviceCount_ = device::CountHidInterfaces(bus_);
   // The count above no longer holds a mouse that left again during the read: the poll would never
-  // see it go, and the pages would write into nothing.
-  if (link_.IsConnected() && !MouseStillListed()) {
+  // see it go, and the pages would write into nothing. One that left while it was being opened
+  // has not been found again either; the user was told only that it restarts.
+  const bool halfOpened = !link_.IsConnected() && state_ != ConnectionState::kNoMouse;
+  if (halfOpened || (link_.IsConnected() && !MouseStillListed())) {
     DeviceLost();
     device::EmptyDeviceLink(bus_, link_);
   }

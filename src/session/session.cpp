@@ -95,6 +95,7 @@ void Session::InitNoDevice() {
 }
 
 void Session::FormCloseQuery() {
+  closed_ = true;
   device::EmptyDeviceLink(bus_, link_);
   SetState(ConnectionState::kNoMouse);
 }

@@ -58,8 +58,10 @@ class Session {
   // Restarts the mouse and finds it again (after a report-rate change or a patch). The caller
   // has disabled the poll.
   void RestartAndReconnect();
-  // Closing the window: the handles are closed, nothing is sent to the mouse.
+  // Closing the window: the handles are closed, nothing is sent to the mouse from now on, and a
+  // poll or restart waiting for the mouse (processing events meanwhile) ends at once.
   void FormCloseQuery();
+  bool Closed() const { return closed_; }
   // The mouse took a whole image (the defaults or a profile): it holds what the pages show, so a
   // read broken off no longer keeps the pages from writing. Unless the identity the image gave it
   // is one this build refuses: then the pages stay locked as for a refused mouse.
@@ -161,6 +163,7 @@ class Session {
   bool writeLock_ = false;
   bool errorState_ = false;
   bool pollGuard_ = false;
+  bool closed_ = false;
   bool restarting_ = false;
   int lastDeviceCount_ = 0;
 };

@@ -14,9 +14,9 @@ struct Message {
   std::string key;
   std::string text;
   bool emptyCaption = false;  // the identity refusal shows no caption
-  // The no-device message of a restart the tool asked for: the mouse is being looked for again.
-  // A front end without passing messages may say so instead; a mouse not found again is told
-  // with a message of its own.
+  // The message of a restart the tool asked for ("The mouse restarts..."): the mouse is gone for
+  // a moment and is being looked for again. Nothing is wrong, so a front end says it without a
+  // box to dismiss; a mouse not found again is told with the no-device message.
   bool whileRestarting = false;
   // The system's own words about a failure (a driver's or the mouse's), untranslated: shown apart
   // from the text, which is in the user's language. Empty when there are none.

@@ -253,8 +253,8 @@ class AdvancedPageTest : public QObject {
         QCOMPARE(bench.PictureOf(QStringLiteral("Img_Rep%1").arg(option)),
                  option == c.option ? QStringLiteral("RdS_E") : QStringLiteral("RdS_D"));
       }
-      // The user saw the mouse leave while it restarted.
-      QCOMPARE(bench.dialogs.messages.isEmpty(), !c.restarts);
+      // A restart is no lost mouse: there is no box to dismiss.
+      QVERIFY(bench.dialogs.messages.isEmpty());
     }
   }
 

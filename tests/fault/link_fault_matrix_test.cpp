@@ -222,9 +222,14 @@ class LinkFaultMatrixTest : public ::testing::TestWithParam<MatrixCase> {
     } else if (state != ConnectionState::kConnected) {
       // A mouse that refused its identification stays unserved, as one of a kind the tool does
       // not know would, and one that broke its full read off stays locked against writes, until
-      // it is plugged in again.
+      // it is plugged in again. One that could not be opened again after its restart is said to
+      // be missing.
+      const bool toldMissing =
+          std::find(bench.observer.messages.begin(), bench.observer.messages.end(), "Str100") !=
+          bench.observer.messages.end();
       EXPECT_TRUE(state == ConnectionState::kOpenedUnidentified ||
-                  state == ConnectionState::kReadFailed)
+                  state == ConnectionState::kReadFailed ||
+                  (state == ConnectionState::kNoMouse && toldMissing))
           << session::ConnectionStateText(state);
     }
     // Plugged in again, it is found and read in full, and every page is usable.

@@ -69,7 +69,7 @@ TEST_F(ReportRateTest, RaisingTheRateRestartsTheMouseAndReadsItAgain) {
   EXPECT_EQ(dpi.LoadedReportRate, 500);
   EXPECT_FALSE(dpi.ReconnectPending);
   EXPECT_TRUE(observer.record.devTimerEnabled);
-  EXPECT_EQ(observer.record.messages, Keys{"Str100"});  // while the mouse is away
+  EXPECT_EQ(observer.record.messages, Keys{"MouseRestarts"});  // while the mouse is away
 }
 
 TEST_F(ReportRateTest, APageNotFilledFromAMouseRestartsItForTheHighestRate) {

@@ -13,6 +13,7 @@
 #include "sim/trace.h"
 #include "support/recording_busy_window.h"
 #include "support/recording_observer.h"
+#include "support/sim_fixture.h"
 
 namespace corvid::session {
 namespace {
@@ -312,7 +313,8 @@ TEST_F(ConnectionTest, RestartFindsTheMouseAgain) {
   session.RestartAndReconnect();
 
   EXPECT_EQ(mouse.RestartCount(), 1);
-  EXPECT_EQ(observer.messages, Keys{"Str100"});  // shown while the mouse re-enumerates
+  // Said while the mouse enumerates again: it restarts, it is not lost.
+  EXPECT_EQ(observer.messages, Keys{"MouseRestarts"});
   EXPECT_TRUE(observer.lastMessage.whileRestarting);
   EXPECT_EQ(session.State(), ConnectionState::kConnected);
   EXPECT_TRUE(observer.devTimerEnabled);
@@ -339,6 +341,9 @@ TEST_F(SlowRestartTest, AMouseThatDoesNotComeBackInTimeIsFoundByThePollLater) {
   ConnectMouse();
   session.RestartAndReconnect();
   EXPECT_EQ(session.State(), ConnectionState::kNoMouse);
+  // Only a mouse not found again is said to be missing.
+  EXPECT_EQ(observer.messages, (Keys{"MouseRestarts", "Str100"}));
+  EXPECT_FALSE(observer.lastMessage.whileRestarting);
   EXPECT_TRUE(observer.devTimerEnabled);
 
   clock.SleepMilliseconds(20'000);
@@ -375,6 +380,29 @@ TEST_F(ConnectionTest, ATickDuringThePollReturnsAtOnce) {
   EXPECT_GT(nestedTicks, 0);
   EXPECT_EQ(observer.pageRefreshes, 1);
   EXPECT_EQ(mouse.RestartCount(), 0);
+}
+
+TEST_F(ConnectionTest, ClosingWhileThePollOrARestartWaitsEndsTheWaitAndSendsNothingMore) {
+  PlugMouse();
+  busy.onEvents = [&] { session.FormCloseQuery(); };
+  const std::uint64_t before = clock.NowMicroseconds();
+  session.DevTimerTimer();  // closed in the first round of the 2.1 s arrival wait
+  EXPECT_LT(clock.NowMicroseconds() - before, 200'000U);
+  EXPECT_TRUE(testing_support::ReportLines(trace.str()).empty());
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_EQ(observer.pageRefreshes, 0);
+  session.DevTimerTimer();  // a tick already queued
+  EXPECT_TRUE(testing_support::ReportLines(trace.str()).empty());
+}
+
+TEST_F(ConnectionTest, ClosingDuringARestartEndsItAndSendsNothingMore) {
+  ConnectMouse();
+  busy.onEvents = [&] { session.FormCloseQuery(); };
+  session.RestartAndReconnect();
+  EXPECT_EQ(testing_support::ReportLines(trace.str()),
+            (std::vector<std::string>{"set 40 0E 00 00 00 00 00 00"}));
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_EQ(simulated.OpenHandleCount(), 0U);
 }
 
 TEST_F(ConnectionTest, ClosingSendsNothingAndClosesTheHandles) {

@@ -73,6 +73,16 @@ void BuildKeyPage(ControlFactory& factory, QWidget* page) {
   // Covers the key labels where they may be looked at but not changed.
   QWidget* cover = factory.Group(page, QStringLiteral("Disable"), {});
   cover->hide();
+  // What the window says while a mouse it restarted comes back: nothing has gone wrong.
+  auto* restarting = new QLabel(page);
+  restarting->setObjectName(QStringLiteral("lbl_Restarting"));
+  factory.Add(restarting);
+  restarting->setAlignment(Qt::AlignCenter);
+  restarting->setWordWrap(true);
+  restarting->setStyleSheet(QStringLiteral(
+      "QLabel { background: rgba(10, 12, 15, 230); color: #e6edf3; border: 1px solid #22d3ee; "
+      "padding: 10px 14px; }"));
+  restarting->hide();
 
   // The function menus float above the page; they are closed until a key label is clicked.
   for (const MenuPanelSpec& panel : KeyMenuPanels()) {
