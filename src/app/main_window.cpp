@@ -593,7 +593,11 @@ void MainWindow::LoadProfileClick() {
   if (session::RefuseWholeImage(*session_)) return;
   const QString file = dialogs_.ChooseFileToOpen(this, QStringLiteral("LoadFile (*.bin)"));
   if (file.isEmpty()) return;
-  session::LoadProfile(*session_, file.toStdString());
+  const session::OperationResult loaded = session::LoadProfile(*session_, file.toStdString());
+  if (loaded.outcome == session::OperationOutcome::kDamaged &&
+      dialogs_.Ask(this, Text("ProfileDamagedQuestion"))) {
+    session::LoadProfile(*session_, file.toStdString(), /*evenIfDamaged=*/true);
+  }
 }
 
 void MainWindow::ResetClick() {

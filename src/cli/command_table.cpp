@@ -15,7 +15,7 @@ constexpr Command kCommands[] = {
   {"info", "", "connection, controller, layout, identity", Section::kMouse, RunInfo},
   {"show", "", "the whole configuration as the pages show it", Section::kMouse, RunShow},
   {"save-profile", "FILE", "save the configuration into a profile file", Section::kMouse, RunSaveProfile},
-  {"load-profile", "FILE", "write a profile file into the mouse", Section::kMouse, RunLoadProfile},
+  {"load-profile", "[--force] FILE", "write a profile file into the mouse (--force: even one whose checksums fail)", Section::kMouse, RunLoadProfile},
   {"reset", "", "write the defaults into the mouse", Section::kMouse, RunReset},
   {"patch", "FILE", "program a firmware patch (Flash/Flash mice only)", Section::kMouse, RunPatch},
 

@@ -172,6 +172,7 @@ int OperationExit(const session::OperationResult& result) {
     case session::OperationOutcome::kNotIdentified:
       return kExitNoMouse;
     case session::OperationOutcome::kRefused:
+    case session::OperationOutcome::kDamaged:
     case session::OperationOutcome::kWriteFailed:
       return kExitFailed;  // the message has been shown
   }
@@ -195,7 +196,13 @@ int RunLoadProfile(CommandContext& context) {
   if (const int status = RequireMouse(context, MouseNeed::kRepairable); status != kExitOk) {
     return status;
   }
-  return OperationExit(session::LoadProfile(context.session, context.Argument(0)));
+  // --force writes a profile whose checksums fail all the same.
+  const session::OperationResult loaded =
+      session::LoadProfile(context.session, context.Argument(0), context.Flag("--force"));
+  if (loaded.outcome == session::OperationOutcome::kDamaged) {
+    return Failure(context.session.Text("ProfileDamagedRefused"));
+  }
+  return OperationExit(loaded);
 }
 
 int RunReset(CommandContext& context) {

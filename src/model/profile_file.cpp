@@ -104,7 +104,8 @@ ProfileSaveResult SaveProfileFile(const std::filesystem::path& chosen, DataBuf& 
 }
 
 ProfileLoadResult LoadProfileFile(std::span<const std::uint8_t> file,
-                                  std::optional<MemoryLayout> layout, DeviceImage& deviceImage) {
+                                  std::optional<MemoryLayout> layout, DeviceImage& deviceImage,
+                                  bool evenIfDamaged) {
   // Taking part of a file and keeping the rest of the previous image would write a mix of two
   // configurations into the mouse, so a short file is refused whole.
   if (file.size() < TakenSize(layout)) {
@@ -115,6 +116,13 @@ ProfileLoadResult LoadProfileFile(std::span<const std::uint8_t> file,
     if (file[kStorageMarkerOffset] != *marker) {
       return {ProfileLoadOutcome::kWrongMarker, std::string(kProfileLoadError)};
     }
+  }
+  // Random bytes behind the right marker would give the mouse no left button, a refused identity
+  // and sections its firmware rejects.
+  SectionImage sections;
+  sections.CopyPrefixFrom(file.first(kSectionImageSize));
+  if (!evenIfDamaged && !(sections.parameter.ChecksumHolds() && sections.profile.ChecksumHolds())) {
+    return {ProfileLoadOutcome::kDamaged, "the checksums of the profile do not hold"};
   }
 
   deviceImage.sections.CopyPrefixFrom(file.first(kSectionImageSize));
@@ -134,12 +142,13 @@ ProfileLoadResult LoadProfileFile(std::span<const std::uint8_t> file,
 }
 
 ProfileLoadResult LoadProfileFile(const std::filesystem::path& path,
-                                  std::optional<MemoryLayout> layout, DeviceImage& deviceImage) {
+                                  std::optional<MemoryLayout> layout, DeviceImage& deviceImage,
+                                  bool evenIfDamaged) {
   ProfileLoadResult unreadable{ProfileLoadOutcome::kUnreadable, {}, {}};
   const auto file =
       common::ReadFileRange(path, 0, TakenSize(layout), &unreadable.message, &unreadable.failure);
   if (!file) return unreadable;
-  return LoadProfileFile(*file, layout, deviceImage);
+  return LoadProfileFile(*file, layout, deviceImage, evenIfDamaged);
 }
 
 }  // namespace corvid::model

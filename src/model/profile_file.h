@@ -74,6 +74,7 @@ enum class ProfileLoadOutcome {
   kLoaded,
   kWrongMarker,  // byte 0 is not the marker of the mouse's macro storage
   kTooShort,     // the file lacks part of what the layout takes
+  kDamaged,      // a section's checksum fails: the file was damaged or not saved by the tool
   kUnreadable,   // the file could not be read (path loads only)
 };
 
@@ -86,17 +87,18 @@ struct ProfileLoadResult {
   explicit operator bool() const { return outcome == ProfileLoadOutcome::kLoaded; }
 };
 
-// Takes a profile file into the device mirror, unchanged (its checksums are neither checked nor
-// corrected): both sections and the identity bytes, then the macro memory of the layout. The file
-// must carry the storage marker of the mouse's layout (any marker when the layout is unknown) and
-// every area the layout takes; otherwise nothing changes. Larger files give their leading bytes.
-// Re-parsing the macros, refreshing the pages and writing the mirror into the mouse are the
-// caller's.
+// Takes a profile file into the device mirror, unchanged (its checksums are not corrected): both
+// sections and the identity bytes, then the macro memory of the layout. The file must carry the
+// storage marker of the mouse's layout (any marker when the layout is unknown), every area the
+// layout takes, and both section checksums must hold, as in every profile the tool saves; a file
+// whose checksums fail is taken only `evenIfDamaged` (the user said so). Otherwise nothing
+// changes. Larger files give their leading bytes. Re-parsing the macros, refreshing the pages and
+// writing the mirror into the mouse are the caller's.
 ProfileLoadResult LoadProfileFile(std::span<const std::uint8_t> file,
                                   std::optional<device::MemoryLayout> layout,
-                                  DeviceImage& deviceImage);
+                                  DeviceImage& deviceImage, bool evenIfDamaged = false);
 ProfileLoadResult LoadProfileFile(const std::filesystem::path& path,
                                   std::optional<device::MemoryLayout> layout,
-                                  DeviceImage& deviceImage);
+                                  DeviceImage& deviceImage, bool evenIfDamaged = false);
 
 }  // namespace corvid::model

@@ -57,14 +57,18 @@ OperationResult SaveProfile(Session& session, const std::filesystem::path& chose
   return {};
 }
 
-OperationResult LoadProfile(Session& session, const std::filesystem::path& path) {
+OperationResult LoadProfile(Session& session, const std::filesystem::path& path,
+                            bool evenIfDamaged) {
   if (const auto refusal = RefuseWholeImage(session)) return *refusal;
   // Without a known layout there is no telling where the macros and identity bytes would go.
   if (!session.Layout()) return {OperationOutcome::kNotIdentified, {}, {}};
   const model::ProfileLoadResult loaded =
-      model::LoadProfileFile(path, session.Layout(), session.DeviceImage());
+      model::LoadProfileFile(path, session.Layout(), session.DeviceImage(), evenIfDamaged);
   if (loaded.outcome == model::ProfileLoadOutcome::kUnreadable) {
     return Refused(session, {}, FileErrorText(session.CurrentLanguage(), loaded.failure));
+  }
+  if (loaded.outcome == model::ProfileLoadOutcome::kDamaged) {
+    return {OperationOutcome::kDamaged, {}, {}};
   }
   if (!loaded) return Refused(session, "ProfileLoadError", session.Text("ProfileLoadError"));
 

@@ -19,6 +19,8 @@ enum class OperationOutcome {
   kNoMouse,        // no mouse connected: "Not find the specified device" was shown
   kNotIdentified,  // the mouse's memory layout is unknown: nothing was changed or sent
   kRefused,        // the file was refused or could not be used: `message` says why
+  kDamaged,        // the profile's checksums fail: nothing was said or sent; the front end asks
+                   // (or is told) whether to write it all the same
   kWriteFailed,    // the mouse did not take every report: `message` says why; the pages show
                    // what was meant to be written, and the mouse may hold part of it
 };
@@ -43,8 +45,10 @@ std::optional<OperationResult> RefuseWholeImage(Session& session);
 // DataBuf. Nothing is sent to the mouse.
 OperationResult SaveProfile(Session& session, const std::filesystem::path& chosen);
 
-// Loads a profile file into the device mirror, shows it and writes all of it into the mouse.
-OperationResult LoadProfile(Session& session, const std::filesystem::path& path);
+// Loads a profile file into the device mirror, shows it and writes all of it into the mouse. A
+// file whose section checksums fail is written only `evenIfDamaged`.
+OperationResult LoadProfile(Session& session, const std::filesystem::path& path,
+                            bool evenIfDamaged = false);
 
 // Writes the build's defaults into the mouse and shows them.
 OperationResult ResetToDefaults(Session& session);

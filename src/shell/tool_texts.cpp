@@ -35,6 +35,16 @@ constexpr ToolText kTexts[] = {
      "Мышь перезапускается, чтобы принять изменение; идёт её повторный поиск…"},
     // Profile files.
     {"ProfileLoadError", "Loading .bin is error!", "Ошибка загрузки файла .bin!"},
+    {"ProfileDamagedQuestion",
+     "The checksums of this profile do not hold: it is damaged, or it was not saved by this "
+     "tool. Write it into the mouse all the same?",
+     "Контрольные суммы этого профиля не сходятся: файл повреждён или сохранён не этой "
+     "программой. Всё равно записать его в мышь?"},
+    {"ProfileDamagedRefused",
+     "The checksums of this profile do not hold: it is damaged, or it was not saved by this "
+     "tool. Nothing was written; give --force to write it all the same.",
+     "Контрольные суммы этого профиля не сходятся: файл повреждён или сохранён не этой "
+     "программой. Ничего не записано; чтобы всё равно записать его, добавьте --force."},
     // The pages.
     {"EnterNumberFirst", "Enter a number in the field first.", "Сначала введите число в поле."},
     {"LayoutIncomplete",

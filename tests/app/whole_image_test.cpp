@@ -62,6 +62,33 @@ class WholeImageTest : public QObject {
     QVERIFY(bench.dialogs.messages.isEmpty());
   }
 
+  void AProfileWhoseChecksumsFailIsWrittenOnlyAfterItsQuestion() {
+    QTemporaryDir folder;
+    WindowBench bench;
+    bench.Connect();
+    bench.dialogs.fileToSave = folder.filePath(QStringLiteral("mine"));
+    bench.Click(QStringLiteral("Btn_Save_1"));
+    QFile saved(folder.filePath(QStringLiteral("mine.bin")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    bytes[40] = static_cast<char>(bytes[40] + 1);
+    const QString damaged = folder.filePath(QStringLiteral("damaged.bin"));
+    WriteFile(damaged, bytes);
+
+    bench.dialogs.fileToOpen = damaged;
+    bench.dialogs.answer = false;
+    bench.Click(QStringLiteral("Btn_Load_1"));
+    QCOMPARE(bench.dialogs.questions, QStringList{WindowBench::Text(1, "ProfileDamagedQuestion")});
+    QVERIFY(bench.Reports().empty());
+    QVERIFY(bench.dialogs.messages.isEmpty());
+
+    bench.dialogs.answer = true;
+    bench.Click(QStringLiteral("Btn_Load_1"));
+    QCOMPARE(bench.dialogs.questions.size(), 2);
+    // Written as it is, its damaged byte included.
+    QCOMPARE(bench.mouse.Bank(0)[40], static_cast<std::uint8_t>(bytes[40]));
+  }
+
   void ACancelledChooserSendsNothing() {
     WindowBench bench;
     bench.Connect();

@@ -99,6 +99,21 @@ TEST_F(CliProcessTest, ARestartIsToldAsARestartNotAsALostMouse) {
   EXPECT_NE(restarted.out.find("found again"), std::string::npos) << restarted.out;
 }
 
+TEST_F(CliProcessTest, AProfileWhoseChecksumsFailIsWrittenOnlyWithForce) {
+  ASSERT_EQ(Tool("--sim-state m.state save-profile good").status, 0);
+  std::string file = Read("good.bin");
+  ASSERT_EQ(file.size(), 768U);
+  file[40] = static_cast<char>(file[40] + 1);  // a DPI value no longer matches its checksum
+  std::ofstream(folder / "damaged.bin", std::ios::binary) << file;
+
+  const ToolRun refused = Tool("--sim-state m.state --trace t.txt load-profile damaged.bin", true);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("--force"), std::string::npos) << refused.out;
+  EXPECT_EQ(Read("t.txt").find("set 40 05 00 00"), std::string::npos);  // nothing written
+  EXPECT_EQ(Tool("--sim-state m.state load-profile --force damaged.bin").status, 0);
+  EXPECT_EQ(Tool("--sim-state m.state load-profile good.bin").status, 0);
+}
+
 TEST_F(CliProcessTest, AnUnknownButtonFunctionIsToldInOneLine) {
   const ToolRun run = Tool("--simulate button main 4 ''", /*withErrors=*/true);
   EXPECT_EQ(run.status, 2);

@@ -14,10 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  MemoryLayout::LayoutFlashI2C,
                                                  MemoryLayout::LayoutFlashFlash};
   for (const auto& layout : layouts) {
+    // A damaged file is refused unless the user says to write it all the same.
+    const bool evenIfDamaged = size % 2 == 1;
     model::DeviceImage image;
     image.MacroImage.fill(0x5A);
     const model::DeviceImage before = image;
-    const model::ProfileLoadResult result = model::LoadProfileFile(file, layout, image);
+    const model::ProfileLoadResult result =
+        model::LoadProfileFile(file, layout, image, evenIfDamaged);
     if (!result) {
       // A refused file changes nothing.
       FUZZ_CHECK(!result.message.empty());

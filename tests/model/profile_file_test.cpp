@@ -206,19 +206,35 @@ TEST_F(ProfileFileTest, ProfileSavedFromEachLayoutLoadsBackIntoAnotherMouse) {
   }
 }
 
-TEST_F(ProfileFileTest, LoadTakesTheFileUnchangedEvenWithWrongChecksums) {
-  Bytes file = EncodeProfileFile(PatternedImage(), MemoryLayout::LayoutI2C);
-  file[0] = 0xE0;
-  file[103] = static_cast<std::uint8_t>(ChecksumOf(Slice(file, 0, 103)) + 1);
-  file[248] = static_cast<std::uint8_t>(ChecksumOf(Slice(file, 104, 144)) + 1);
-  file.push_back(0x99);  // bytes past the layout's areas are ignored
+TEST_F(ProfileFileTest, AFileWhoseChecksumsFailIsTakenOnlyEvenSoAndThenUnchanged) {
+  Bytes good = EncodeProfileFile(PatternedImage(), MemoryLayout::LayoutI2C);
+  good[0] = 0xE0;
+  good[103] = ChecksumOf(Slice(good, 0, 103));
+  good[248] = ChecksumOf(Slice(good, 104, 144));
+  good.push_back(0x99);  // bytes past the layout's areas are ignored
+  for (const std::size_t damaged : {std::size_t{0}, std::size_t{103}, std::size_t{248}}) {
+    SCOPED_TRACE(damaged);
+    Bytes file = good;
+    if (damaged != 0) file[damaged] = static_cast<std::uint8_t>(file[damaged] + 1);
 
-  DeviceImage image;
-  ASSERT_TRUE(LoadProfileFile(file, MemoryLayout::LayoutI2C, image));
-  EXPECT_TRUE(SameBytes(image.sections.ToBytes(), Slice(file, 0, 249)));
-  EXPECT_TRUE(SameBytes(image.IdentityBytes, Slice(file, 249, 2)));
-  EXPECT_TRUE(SameBytes(image.MacroImage, Slice(file, 256, 512)));
-  EXPECT_EQ(image.FlashMacroNames, DeviceImage{}.FlashMacroNames);  // not this layout's
+    DeviceImage image;
+    image.MacroImage.fill(0x5C);
+    const DeviceImage before = image;
+    const ProfileLoadResult refused = LoadProfileFile(file, MemoryLayout::LayoutI2C, image);
+    if (damaged != 0) {
+      EXPECT_EQ(refused.outcome, ProfileLoadOutcome::kDamaged);
+      EXPECT_EQ(image.sections, before.sections);
+      EXPECT_EQ(image.MacroImage, before.MacroImage);
+    } else {
+      EXPECT_TRUE(refused);
+    }
+
+    ASSERT_TRUE(LoadProfileFile(file, MemoryLayout::LayoutI2C, image, /*evenIfDamaged=*/true));
+    EXPECT_TRUE(SameBytes(image.sections.ToBytes(), Slice(file, 0, 249)));
+    EXPECT_TRUE(SameBytes(image.IdentityBytes, Slice(file, 249, 2)));
+    EXPECT_TRUE(SameBytes(image.MacroImage, Slice(file, 256, 512)));
+    EXPECT_EQ(image.FlashMacroNames, DeviceImage{}.FlashMacroNames);  // not this layout's
+  }
 }
 
 TEST_F(ProfileFileTest, WithoutALayoutAnyMarkerIsTakenAndOnlyTheHead) {
@@ -227,7 +243,7 @@ TEST_F(ProfileFileTest, WithoutALayoutAnyMarkerIsTakenAndOnlyTheHead) {
   file.resize(251);
 
   DeviceImage image;
-  ASSERT_TRUE(LoadProfileFile(file, std::nullopt, image));
+  ASSERT_TRUE(LoadProfileFile(file, std::nullopt, image, /*evenIfDamaged=*/true));
   EXPECT_TRUE(SameBytes(image.sections.ToBytes(), Slice(file, 0, 249)));
   EXPECT_TRUE(SameBytes(image.IdentityBytes, Slice(file, 249, 2)));
   EXPECT_EQ(image.MacroImage, DeviceImage{}.MacroImage);

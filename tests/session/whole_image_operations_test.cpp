@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/file_io.h"
+#include "model/profile_file.h"
 #include "shell/resources.h"
 #include "sim/simulated_bus.h"
 #include "sim/stand_in_mouse.h"
@@ -92,6 +93,32 @@ TEST_P(OperationsTest, AProfileOfTheOtherStorageIsRefusedAndNothingSent) {
   EXPECT_EQ(observer.lastMessage.text, "Loading .bin is error!");
   EXPECT_TRUE(trace.str().empty());
   EXPECT_EQ(session->DeviceImage().sections, before.sections);
+}
+
+TEST_P(OperationsTest, AProfileWhoseChecksumsFailIsWrittenOnlyWhenTheUserSaysSo) {
+  Connect();
+  // Random bytes behind the right marker: no left button on any layer, a foreign identity.
+  std::vector<std::uint8_t> file(model::ProfileFileSize(GetParam()));
+  std::uint32_t seed = 88;
+  for (std::uint8_t& byte : file)
+    byte = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+  file[0] = GetParam() == MemoryLayout::LayoutFlashFlash ? 0xF0 : 0xE0;
+  const auto path = folder / "random.bin";
+  ASSERT_TRUE(common::WriteFileAtomically(path, file));
+  const model::DeviceImage before = session->DeviceImage();
+
+  EXPECT_EQ(LoadProfile(*session, path).outcome, OperationOutcome::kDamaged);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_TRUE(observer.messages.empty());  // the front end asks, or says how to insist
+  EXPECT_EQ(session->DeviceImage().sections, before.sections);
+  EXPECT_EQ(session->State(), ConnectionState::kConnected);
+
+  // Insisted on, it goes in as it is: checksums and identity included.
+  ASSERT_TRUE(LoadProfile(*session, path, /*evenIfDamaged=*/true));
+  std::vector<std::uint8_t> bank0(mouse.Bank(0).begin(), mouse.Bank(0).end());
+  bank0[6] = file[6];  // the firmware keeps its macro storage bits of this byte
+  EXPECT_TRUE(std::equal(bank0.begin(), bank0.end(), file.begin()));
+  EXPECT_TRUE(std::equal(mouse.Bank(1).begin(), mouse.Bank(1).end(), file.begin() + 104));
 }
 
 TEST_P(OperationsTest, ResetWritesTheDefaultsAndShowsThem) {
