@@ -69,6 +69,15 @@ void ProfileFiles(WindowBench& bench, const QTemporaryDir& folder) {
   bench.Click("Btn_Load_1");  // another macro storage's profile
 }
 
+void DamagedProfile(WindowBench& bench, const QTemporaryDir& folder) {
+  bench.Connect();
+  const QString damaged = folder.filePath(QStringLiteral("damaged.bin"));
+  WriteFile(damaged, QByteArray(1, '\xE0') + QByteArray(767, '\x5A'));
+  bench.dialogs.fileToOpen = damaged;
+  bench.dialogs.answer = false;
+  bench.Click("Btn_Load_1");
+}
+
 void IdentityRefused(WindowBench& bench, const QTemporaryDir&) {
   bench.mouse.SetIdentityBytes(0x12, 0x34);
   bench.Connect();
@@ -110,6 +119,7 @@ class TextsFollowLanguageTest : public QObject {
     QTest::newRow("a reset not taken") << i2c << Raiser(ResetNotTaken) << 2;
     QTest::newRow("the reset question") << i2c << Raiser(ResetAsked) << 1;
     QTest::newRow("profile files") << i2c << Raiser(ProfileFiles) << 4;
+    QTest::newRow("a damaged profile") << i2c << Raiser(DamagedProfile) << 1;
     QTest::newRow("identity refused") << i2c << Raiser(IdentityRefused) << 1;
     QTest::newRow("wrong macro storage")
         << BenchOptions{MemoryLayout::LayoutFlashFlash, false, 2} << Raiser(NoMouse) << 1;
