@@ -725,7 +725,7 @@ void MainWindow::LanguageChanged() {
   pageModel_.key.captions =
       keys::LayerCaptions(session_->DataBuf(), pageModel_.key.layer,
                           keys::CaptionContextOf(*session_, &session_->Macros()));
-  keyPage_->Refresh();
+  keyPage_->ShowLayer();
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

@@ -240,6 +240,32 @@ class KeyPageTest : public QObject {
     QVERIFY(bench.Control("Disable")->isHidden());
   }
 
+  void MenusLeftOpenStandBesideEachOtherAfterALanguageSwitch() {
+    WindowBench bench;
+    bench.Connect();
+    for (const int slot : {3, 10}) {  // a menu opening to the right, and one opening to the left
+      bench.Click(QStringLiteral("Key%1").arg(slot));
+      bench.Enter(QStringLiteral("Key_Special"));
+      bench.Enter(QStringLiteral("Key_Fire"));
+      for (const int language : {2, 3, 1}) {
+        bench.window->LanguageButtonClick(language);
+        const QRect root = bench.Control("Pnl_Main")->geometry();
+        const QRect special = bench.Control("Pnl_Special")->geometry();
+        const QRect fire = bench.Control("Pnl_FireKey")->geometry();
+        QVERIFY(IsOpen(bench, "Pnl_Main") && IsOpen(bench, "Pnl_Special") &&
+                IsOpen(bench, "Pnl_FireKey"));
+        const auto beside = [](const QRect& parent, const QRect& child) {
+          return child.left() == parent.right() + 1 || child.right() + 1 == parent.left();
+        };
+        QVERIFY2(beside(root, special), qPrintable(QStringLiteral("language %1").arg(language)));
+        QVERIFY2(beside(special, fire), qPrintable(QStringLiteral("language %1").arg(language)));
+        // Level with the item that opened it (top-aligned, or bottom-aligned near the edge).
+        const QRect item = bench.Control("Key_Special")->geometry().translated(root.topLeft());
+        QVERIFY(special.top() == item.top() || special.bottom() == item.bottom());
+      }
+    }
+  }
+
   void MenuItemsSayTheirFunctionInTheLanguageOnShow() {
     WindowBench bench;
     bench.Connect();

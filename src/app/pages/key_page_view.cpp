@@ -96,6 +96,9 @@ void KeyPageView::ApplyTexts(const shell::LanguageFile& texts) {
   // The key labels were taken again in the new language from the mouse's codes when the session
   // changed its language (LanguageChanged), so no caption needs looking up here.
   ApplyKeyPageTexts(Context().controls, texts);
+  // The new layout may give the menus other widths: menus left open stand beside each other
+  // again.
+  PlaceOpenMenus();
 }
 
 void KeyPageView::Refresh() {
@@ -212,6 +215,20 @@ void KeyPageView::OpenRootMenu(int slot, bool byKeyboard) {
   CloseMenus();
 
   QWidget* menu = Control(QStringLiteral("Pnl_Main"));
+  PlaceRootMenu();
+  menu->show();
+  menu->raise();
+  open_.push_back({menu, nullptr});
+  if (byKeyboard) {
+    Highlight(0, Control<SkinButton>(QStringLiteral("Key_Standard")));
+  } else {
+    menu->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void KeyPageView::PlaceRootMenu() {
+  const QWidget* label = Control(LabelName(selectedSlot_));
+  QWidget* menu = Control(QStringLiteral("Pnl_Main"));
   const QSize area = menu->parentWidget()->size();
   const QRect at = label->geometry();
   QPoint corner = at.center();
@@ -226,14 +243,25 @@ void KeyPageView::OpenRootMenu(int slot, bool byKeyboard) {
                       Control(QStringLiteral("Pnl_FireKey"))->width();
   const int roomRight = area.width() - (corner.x() + menu->width());
   cascadeLeft_ = roomRight < cascade && corner.x() > roomRight;
+}
 
-  menu->show();
-  menu->raise();
-  open_.push_back({menu, nullptr});
-  if (byKeyboard) {
-    Highlight(0, Control<SkinButton>(QStringLiteral("Key_Standard")));
-  } else {
-    menu->setFocus(Qt::OtherFocusReason);
+void KeyPageView::PlaceSubmenu(const SkinButton* item, QWidget* panel) {
+  const QWidget* parent = item->parentWidget();
+  const QSize area = parent->parentWidget()->size();
+  int x = cascadeLeft_ ? parent->x() - panel->width() : parent->x() + parent->width();
+  int y = parent->y() + item->y();
+  if (y + panel->height() > area.height())
+    y = parent->y() + item->geometry().bottom() + 1 - panel->height();
+  x = std::clamp(x, 0, area.width() - panel->width());
+  y = std::clamp(y, 0, area.height() - panel->height());
+  panel->move(x, y);
+}
+
+void KeyPageView::PlaceOpenMenus() {
+  if (open_.empty() || selectedSlot_ < 1) return;
+  PlaceRootMenu();
+  for (std::size_t level = 1; level < open_.size(); ++level) {
+    if (const SkinButton* item = open_[level - 1].item) PlaceSubmenu(item, open_[level].panel);
   }
 }
 
@@ -267,15 +295,7 @@ void KeyPageView::OpenSubmenu(SkinButton* item, bool byKeyboard) {
     list->resize(list->width(), std::min(macros.MacroCount(), 12) * rowHeight + 4);
   }
 
-  const QWidget* parent = item->parentWidget();
-  const QSize area = parent->parentWidget()->size();
-  int x = cascadeLeft_ ? parent->x() - panel->width() : parent->x() + parent->width();
-  int y = parent->y() + item->y();
-  if (y + panel->height() > area.height())
-    y = parent->y() + item->geometry().bottom() + 1 - panel->height();
-  x = std::clamp(x, 0, area.width() - panel->width());
-  y = std::clamp(y, 0, area.height() - panel->height());
-  panel->move(x, y);
+  PlaceSubmenu(item, panel);
   panel->show();
   panel->raise();
   open_.push_back({panel, nullptr});

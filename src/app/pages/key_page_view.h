@@ -34,6 +34,9 @@ class KeyPageView final : public PageView {
   void ResetForNoDevice() override;
   // A layer was entered with its page button.
   void EnterLayer(const keys::LayerEntry& entry);
+  // The labels and menu items of the layer the page state names, and its captions; menus left
+  // open stay open.
+  void ShowLayer();
   // Whether the root menu offers the macro entry: not on a mouse that cannot play macros.
   void SetMacroBindingOffered(bool offered);
 
@@ -51,11 +54,13 @@ class KeyPageView final : public PageView {
     SkinButton* item;  // the item highlighted in it, may be null
   };
 
-  // The labels and menu items of the layer the page state names, and its captions.
-  void ShowLayer();
   void ShowKeyCaptions();
   void ShowSlotCaption(int slot, const std::string& caption);
   void OpenRootMenu(int slot, bool byKeyboard);
+  // Where the root menu of the selected slot stands, and a panel beside the item that opens it.
+  void PlaceRootMenu();
+  void PlaceSubmenu(const SkinButton* item, QWidget* panel);
+  void PlaceOpenMenus();
   // Opens the panel of a root or Fire Key item; `byKeyboard` puts the keyboard on its first item.
   void OpenSubmenu(SkinButton* item, bool byKeyboard);
   void CloseMenusFrom(int level);
