@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The border's Save, Load and Reset, and the Update page: what reaches the mouse and the files.
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -124,6 +125,48 @@ class WholeImageTest : public QObject {
     QVERIFY(i2c.Control("Btn_Update_3")->isHidden());
   }
 
+  void TheUpdateFieldForgetsARefusedFileAndShortensALongPath() {
+    QTemporaryDir folder;
+    WindowBench bench(BenchOptions{corvid::device::MemoryLayout::LayoutFlashFlash, true, 1});
+    bench.Connect();
+    bench.Click(QStringLiteral("Btn_Update_1"));
+    auto* field = bench.Control<QLabel>("lbl_LoadBIN");
+    const QByteArray patch = QByteArray(0x8000, '\0') + QByteArray(1024, '\0');
+
+    const QString good = folder.filePath(QStringLiteral("patch.bin"));
+    WriteFile(good, patch);
+    bench.dialogs.fileToOpen = good;
+    bench.Click(QStringLiteral("Btn_LoadBIN"));
+    QCOMPARE(field->text(), good);
+
+    // A refused file is not left in the field, where Update would seem to program it.
+    const QString shortFile = folder.filePath(QStringLiteral("short.bin"));
+    WriteFile(shortFile, QByteArray(0x8000, '\x11'));
+    bench.dialogs.fileToOpen = shortFile;
+    bench.Click(QStringLiteral("Btn_LoadBIN"));
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(field->toolTip(), QString());
+    bench.Click(QStringLiteral("Btn_Program"));
+    QVERIFY(bench.Reports().empty());
+
+    // A long path keeps its start and its file name, and says the whole of itself on hovering.
+    QString deep = folder.path();
+    for (int i = 0; i < 8; ++i)
+      deep += QStringLiteral("/a-folder-with-a-rather-long-name-%1").arg(i);
+    QVERIFY(QDir().mkpath(deep));
+    const QString longPath = deep + QStringLiteral("/firmware-update.bin");
+    WriteFile(longPath, patch);
+    bench.dialogs.fileToOpen = longPath;
+    bench.Click(QStringLiteral("Btn_LoadBIN"));
+    QCOMPARE(field->toolTip(), longPath);
+    QVERIFY(field->text().contains(QChar(0x2026)));
+    QVERIFY(field->text().startsWith(longPath.left(8)));
+    QVERIFY(field->text().endsWith(QStringLiteral("firmware-update.bin")));
+    QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) <= field->width());
+    QVERIFY(bench.window->rect().contains(field->geometry().translated(
+        field->parentWidget()->mapTo(bench.window.get(), QPoint(0, 0)))));
+  }
+
   void TheUpdatePageProgramsALoadedFileAndFindsTheMouseAgain() {
     QTemporaryDir folder;
     WindowBench bench(BenchOptions{corvid::device::MemoryLayout::LayoutFlashFlash, true, 1});
@@ -141,7 +184,6 @@ class WholeImageTest : public QObject {
     WriteFile(shortFile, QByteArray(0x8000, '\x11'));
     bench.dialogs.fileToOpen = shortFile;
     bench.Click(QStringLiteral("Btn_LoadBIN"));
-    QCOMPARE(bench.Control<QLabel>("lbl_LoadBIN")->text(), shortFile);
     QCOMPARE(bench.dialogs.messages, QStringList{WindowBench::Text(1, "Str443")});
     bench.Click(QStringLiteral("Btn_Program"));
     QVERIFY(bench.Reports().empty());

@@ -19,22 +19,31 @@ void UpdatePageView::Connect() {
 
 void UpdatePageView::ApplyTexts(const shell::LanguageFile& texts) {
   ApplyUpdatePageTexts(Context().controls, texts);
+  ShowPath(path_);  // the layout may have changed the field's font
 }
 
 void UpdatePageView::Enter() {
   // A new visit forgets the file chosen before; the code read from it is kept.
-  Control<QLabel>(QStringLiteral("lbl_LoadBIN"))->clear();
+  ShowPath({});
   patch_.EnterPage();
+}
+
+void UpdatePageView::ShowPath(const QString& path) {
+  path_ = path;
+  auto* field = Control<QLabel>(QStringLiteral("lbl_LoadBIN"));
+  field->setText(field->fontMetrics().elidedText(path, Qt::ElideMiddle, kPathFieldWidth));
+  field->setToolTip(path);
+  field->setAccessibleName(path);
+  field->resize(kPathFieldWidth, field->sizeHint().height());
 }
 
 void UpdatePageView::LoadBinClick() {
   const QString file =
       Context().dialogs.ChooseFileToOpen(Context().window, QStringLiteral("LoadFile (*.bin)"));
   if (file.isEmpty()) return;
-  auto* path = Control<QLabel>(QStringLiteral("lbl_LoadBIN"));
-  path->setText(file);
-  path->adjustSize();
   const device::PatchLoadResult loaded = device::LoadPatchBin(file.toStdString(), patch_);
+  // A file refused leaves the field empty: Update has nothing to program, and the field says so.
+  ShowPath(loaded ? file : QString());
   if (loaded) return;
   if (!loaded.messageKey.empty()) {
     Session().Show(loaded.messageKey);

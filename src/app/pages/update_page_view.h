@@ -20,8 +20,16 @@ class UpdatePageView final : public PageView {
   void LoadBinClick();
   void ProgramClick();
 
+  // The width of text the path field of the Update picture holds.
+  static constexpr int kPathFieldWidth = 490;
+
  private:
+  // Shows the chosen file in the path field: a path too long for it loses its middle, and the
+  // whole path is its tooltip. An empty path empties the field.
+  void ShowPath(const QString& path);
+
   device::FirmwarePatch patch_;
+  QString path_;
 };
 
 }  // namespace corvid::app
