@@ -169,6 +169,9 @@ void Session::ReadDevInfo() {
     return;
   }
   writeLock_ = true;
+  // The pages stay usable and send nothing, also for a mouse that comes back refused after it
+  // was lost (which left them locked).
+  errorState_ = false;
   SetState(ConnectionState::kIdentityRefused);
   observer_.SetDevTimerEnabled(false);
   Show("Str107", /*emptyCaption=*/true);
