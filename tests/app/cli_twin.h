@@ -24,12 +24,15 @@ namespace corvid::app::testing {
 
 class CliTwin {
  public:
-  // `like` gives the twin's mouse its configuration and both banks.
-  explicit CliTwin(const sim::StandInMouse& like) : mouse(like.Config(), clock) {
+  // `like` gives the twin's mouse its configuration and both banks; the tool is the default build,
+  // or one made with `defaultImage` (a build for Flash macro storage).
+  explicit CliTwin(const sim::StandInMouse& like, std::span<const std::uint8_t> defaultImage = {})
+      : mouse(like.Config(), clock) {
     mouse.SetBank(0, like.Bank(0));
     mouse.SetBank(1, like.Bank(1));
-    session =
-        std::make_unique<session::Session>(traced, clock, busy, observer, session::BuiltInSetup());
+    session::SessionSetup setup = session::BuiltInSetup();
+    if (!defaultImage.empty()) setup.defaultImage = defaultImage;
+    session = std::make_unique<session::Session>(traced, clock, busy, observer, setup);
     session->InitNoDevice();
     bus.PlugDevice(mouse, mouse.Config().vendorId, mouse.Config().productId,
                    mouse.Config().collections);

@@ -44,6 +44,13 @@ inline std::optional<Page> HighlightedPage(const MainWindow& window) {
   return found;
 }
 
+inline bool IsFireKeyCaption(const session::Session& session, const QString& caption) {
+  for (const char* key : {"Str231", "Str232", "Str233"}) {
+    if (caption == QString::fromStdString(session.Text(key))) return true;
+  }
+  return false;
+}
+
 inline QString PageStateViolation(MainWindow& window) {
   session::Session& session = window.Session();
   const std::optional<Page> highlighted = HighlightedPage(window);
@@ -76,7 +83,12 @@ inline QString PageStateViolation(MainWindow& window) {
   for (int slot = 1; slot <= 12; ++slot) {
     const auto* label = window.Controls().Get<SkinButton>(QStringLiteral("Key%1").arg(slot));
     const std::string& caption = captions[static_cast<std::size_t>(slot - 1)];
-    if (label->Caption() != QString::fromUtf8(caption.data(), qsizetype(caption.size()))) {
+    // A fire code holds only a repeat count: with two fire keys of the same count it reads as the
+    // first of them, while its label names the one chosen.
+    const bool fire =
+        model::ClassOf(session.DataBuf().SlotCode(layer, slot)) == model::KeyFunctionClass::FireKey;
+    if (label->Caption() != QString::fromUtf8(caption.data(), qsizetype(caption.size())) &&
+        !(fire && IsFireKeyCaption(session, label->Caption()))) {
       return QStringLiteral("Key%1 shows \"%2\", its code in layer %3 reads \"%4\"")
           .arg(slot)
           .arg(label->Caption())
