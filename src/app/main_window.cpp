@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -175,6 +176,13 @@ void MainWindow::ShowTitle() {
   QGuiApplication::setApplicationDisplayName(Text("Title"));
   setWindowTitle(Text("Title"));
   ShowTrayTexts();
+  // Qt's own texts follow too: the Yes and No of a question, the file and colour choosers.
+  // Language 2 is Russian; languages 1 and 3 read English, Qt's own.
+  QCoreApplication::removeTranslator(&qtTexts_);
+  if (CurrentLanguage() == 2 && qtTexts_.load(QStringLiteral("qtbase_ru"),
+                                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts_);
+  }
 }
 
 QStringList MainWindow::TrayTexts() const {

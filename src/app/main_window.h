@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -182,6 +183,7 @@ class MainWindow : public QWidget, public session::SessionObserver {
   QSystemTrayIcon* tray_ = nullptr;
   QAction* trayShow_ = nullptr;
   QAction* trayExit_ = nullptr;
+  QTranslator qtTexts_;  // Qt's own texts in the language on show
 };
 
 }  // namespace corvid::app

@@ -154,8 +154,12 @@ class TextsFollowLanguageTest : public QObject {
       QVERIFY2(!HasEnglishSentence(text), qPrintable(text));
     }
     QCOMPARE(bench.window->TrayTexts().at(1), WindowBench::Text(2, "Str003"));
+    // Qt's own words (the No of a question) follow as well.
+    const auto no = [] { return QCoreApplication::translate("QPlatformTheme", "&No"); };
+    QVERIFY2(!HasEnglishSentence(no()) && no() != QLatin1String("&No"), qPrintable(no()));
     bench.Click("Btn_Lang3_1");
     QCOMPARE(bench.window->windowTitle(), WindowBench::Text(3, "Title"));
+    QCOMPARE(no(), QStringLiteral("&No"));
   }
 };
 
