@@ -678,7 +678,7 @@ void MainWindow::ShowRestartNote(const QString& text) {
   }
   note->setText(text);
   const QRect area = controls_.Find(QStringLiteral("Disable"))->geometry();
-  const int width = std::min(area.width(), 380);
+  const int width = std::min(area.width(), 440);
   const int height = note->heightForWidth(width);
   note->setGeometry(QRect(0, 0, width, std::max(height, 56))
                         .translated(area.center() - QPoint(width / 2, std::max(height, 56) / 2)));

@@ -31,8 +31,8 @@ constexpr ToolText kTexts[] = {
      "Reset the mouse to its defaults? Its buttons, DPI, lighting and macros are replaced.",
      "Сбросить мышь к настройкам по умолчанию? Её кнопки, DPI, подсветка и макросы будут "
      "заменены."},
-    {"MouseRestarts", "The mouse restarts to take the change; it is looked for again…",
-     "Мышь перезапускается, чтобы принять изменение; идёт её повторный поиск…"},
+    {"MouseRestarts", "The mouse restarts to take the change.\nLooking for it again…",
+     "Мышь перезапускается, чтобы принять изменение.\nИдёт её повторный поиск…"},
     // Profile files.
     {"ProfileLoadError", "Loading .bin is error!", "Ошибка загрузки файла .bin!"},
     {"ProfileDamagedQuestion",

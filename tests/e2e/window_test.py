@@ -224,9 +224,11 @@ STEPS = [
 ]
 
 
-def main():
+def run_steps(steps, doc):
+    """Runs the steps in order against a new window; the first failure ends the run. Arguments
+    come from the command line: CORVID88 RESOURCES FOLDER."""
     if len(sys.argv) != 4:
-        print(__doc__)
+        print(doc)
         return 2
     program, resources, folder = sys.argv[1:]
     # A fresh folder: the trace of an earlier run would be appended to.
@@ -235,7 +237,7 @@ def main():
     run = Run(program, resources, folder)
     failed = None
     try:
-        for step in STEPS:
+        for step in steps:
             started = time.monotonic()
             step(run)
             print(f"ok   {step.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
@@ -252,4 +254,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_steps(STEPS, __doc__))
