@@ -266,14 +266,25 @@ class Walk {
     const model::MenuCodeInputs inputs{bench_.window->PageState().dpi.AimDpiStep,
                                        bench_.window->PageState().fire};
     if (!ClickIfShown(path.item)) return done + " (item not offered)";
-    expected_ = before_.canWrite ? twin.Reports([&](corvid::session::Session& session, auto&) {
+    ExpectTheCommandLine(twin, layer, [&](corvid::session::Session& session, const auto& page) {
+      keys::AssignMenuFunction(session, page, slot, tag, inputs);
+    });
+    return done + " in layer " + std::to_string(layer);
+  }
+
+  // What the step must have sent: what the command line sends for the same change to the layer
+  // on show, from a mouse in the state the step began with; nothing while the pages are locked.
+  void ExpectTheCommandLine(
+      CliTwin& twin, int layer,
+      const std::function<void(corvid::session::Session&, const keys::KeyPageState&)>& change) {
+    expected_.emplace();
+    if (!before_.canWrite) return;
+    *expected_ = twin.Reports([&](corvid::session::Session& session, auto&) {
       const keys::KeyPageState page{
           layer, keys::LayerCaptions(session.DataBuf(), layer,
                                      keys::CaptionContextOf(session, &session.Macros()))};
-      keys::AssignMenuFunction(session, page, slot, tag, inputs);
-    })
-                                 : std::vector<std::string>{};
-    return done + " in layer " + std::to_string(layer);
+      change(session, page);
+    });
   }
 
   std::string AssemblyKey() {
@@ -298,13 +309,9 @@ class Walk {
     if (confirmed.isEmpty()) return done + " (nothing confirmed)";
     const std::string caption = confirmed.first().at(0).toString().toStdString();
     const std::string code = confirmed.first().at(1).toString().toStdString();
-    expected_ = before_.canWrite ? twin.Reports([&](corvid::session::Session& session, auto&) {
-      const keys::KeyPageState page{
-          layer, keys::LayerCaptions(session.DataBuf(), layer,
-                                     keys::CaptionContextOf(session, &session.Macros()))};
+    ExpectTheCommandLine(twin, layer, [&](corvid::session::Session& session, const auto& page) {
       keys::ApplyAssemblyKey(session, page, slot, caption, code);
-    })
-                                 : std::vector<std::string>{};
+    });
     return done + " " + caption + " in layer " + std::to_string(layer);
   }
 

@@ -21,6 +21,13 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// Saves the mouse's profile as "mine" through the file chooser; returns the file written.
+QString SaveThroughChooser(WindowBench& bench, const QTemporaryDir& folder, int copy) {
+  bench.dialogs.fileToSave = folder.filePath(QStringLiteral("mine"));
+  bench.Click(QStringLiteral("Btn_Save_%1").arg(copy));
+  return folder.filePath(QStringLiteral("mine.bin"));
+}
+
 bool HasReportStartingWith(const WindowBench& bench, const std::string& start) {
   for (const std::string& line : bench.Reports()) {
     if (line.starts_with(start)) return true;
@@ -47,9 +54,7 @@ class WholeImageTest : public QObject {
     QTemporaryDir folder;
     WindowBench bench;
     bench.Connect();
-    bench.dialogs.fileToSave = folder.filePath(QStringLiteral("mine"));
-    bench.Click(QStringLiteral("Btn_Save_2"));
-    QFile saved(folder.filePath(QStringLiteral("mine.bin")));
+    QFile saved(SaveThroughChooser(bench, folder, 2));
     QVERIFY(saved.exists());
     QCOMPARE(saved.size(), 768);
     QVERIFY(bench.Reports().empty());
@@ -67,9 +72,7 @@ class WholeImageTest : public QObject {
     QTemporaryDir folder;
     WindowBench bench;
     bench.Connect();
-    bench.dialogs.fileToSave = folder.filePath(QStringLiteral("mine"));
-    bench.Click(QStringLiteral("Btn_Save_1"));
-    QFile saved(folder.filePath(QStringLiteral("mine.bin")));
+    QFile saved(SaveThroughChooser(bench, folder, 1));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QByteArray bytes = saved.readAll();
     bytes[40] = static_cast<char>(bytes[40] + 1);
