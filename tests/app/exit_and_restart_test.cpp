@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing the window while it waits for a mouse ends everything at once; a restart the tool asked
 // for is said as a restart, not as a lost mouse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on show, its highlighted button and the key page's layer agree after every refill of
 // the pages: a read, a reset, a profile load; and after the mouse left and came back, restarted
 // for a report rate, or restarted with a patch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reset asks first, and the keyboard focus never falls onto it (or Exit) when the control that had
 // it goes away; a focus moved by the tool itself shows no keyboard ring.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random walk through the window on the stand-in mouse: page buttons, function menus on
 // every layer, the key-combination dialog, DPI and lighting clicks, Reset answered both ways,
 // profiles saved and loaded (good, damaged, of another layer, of the other storage), language

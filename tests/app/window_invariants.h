@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What must hold of the window whatever the user did before: the page on show, its highlighted

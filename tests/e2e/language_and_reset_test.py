@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The corvid88 window end to end, in Russian: the desktop's title of the window follows the
 language, and Reset asks first, in the language on show, with No as the answer that keeps the
 mouse as it is. Checked by the X server's window name and the stand-in mouse's trace.
