@@ -63,12 +63,18 @@ GSettingsPointerStore::GSettingsPointerStore(std::string_view currentDesktop,
       "GNOME keeps no number of lines per wheel notch; each application chooses its own.");
 
   if (!NamesGnome(currentDesktop)) {
-    const std::string shown = currentDesktop.empty()
-                                  ? std::string("This session names no desktop")
-                                  : "The running desktop (" + std::string(currentDesktop) + ")";
-    const std::string reason = shown + " does not take this setting from GNOME's settings.";
-    speedHome_ = Unavailable(reason);
-    doubleClickHome_ = Unavailable(reason);
+    // Only GNOME keeps these values where another program may set them; say which desktop does
+    // and where the user sets them instead.
+    const auto reasonFor = [&](const char* what) {
+      const std::string gnome =
+          std::string("Only GNOME keeps the ") + what + " where this tool can set it; ";
+      return currentDesktop.empty() ? "This session names no desktop. " + gnome +
+                                          "set it in your desktop's own mouse settings."
+                                    : gnome + "on " + std::string(currentDesktop) + ", set it in " +
+                                          std::string(currentDesktop) + "'s own mouse settings.";
+    };
+    speedHome_ = Unavailable(reasonFor("pointer speed"));
+    doubleClickHome_ = Unavailable(reasonFor("double-click time"));
     return;
   }
   // Looked up first: creating settings for a schema that is not installed ends the process.

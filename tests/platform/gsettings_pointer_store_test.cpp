@@ -128,9 +128,9 @@ TEST_F(GSettingsPointerStoreTest, NothingHasAHomeOffGnomeOrWithoutTheSchema) {
     const char* inReason;
   };
   const Case cases[] = {
-      {"KDE", true, "(KDE)"},
-      {"", true, "names no desktop"},
-      {"GNOME-Flashback", true, "(GNOME-Flashback)"},
+      {"KDE", true, "on KDE, set it in KDE's own mouse settings."},
+      {"", true, "names no desktop. Only GNOME keeps the pointer speed"},
+      {"GNOME-Flashback", true, "on GNOME-Flashback,"},
       {"GNOME", false, "not installed"},
   };
   for (const Case& c : cases) {
