@@ -23,6 +23,7 @@
 #include "app/skin/layout_applier.h"
 #include "app/skin/skin_button.h"
 #include "app/skin/skin_picture.h"
+#include "app/window_placement.h"
 #include "keys/key_layers.h"
 #include "keys/layer_entry.h"
 #include "session/page_result.h"
@@ -115,10 +116,9 @@ MainWindow::MainWindow(device::HidBus& bus, device::Clock& clock, session::Sessi
   // round trip the first frame need not wait for.
   QTimer::singleShot(0, this, &MainWindow::AddTrayIcon);
 
-  // Centred on the screen, as the division of the screen's size rounds.
+  // Centred in what the panels leave of the screen, and never starting off it.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - kWidth) / 2, area.top() + (area.height() - kHeight) / 2);
+    move(PlaceInside(screen->availableGeometry(), QSize(kWidth, kHeight)));
   }
 
   BuildPageBoxes();

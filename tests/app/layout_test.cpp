@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/skin/layout_applier.h"
+#include "app/window_placement.h"
 #include "shell/layout_file.h"
 #include "window_bench.h"
 
@@ -148,6 +149,22 @@ class LayoutTest : public QObject {
     QCOMPARE(applied.badKey, QStringLiteral("Btn_A3_Y"));
     QCOMPARE(bench.Control("Img_Reset_1")->pos(), before);
     QCOMPARE(bench.Control<corvid::app::SkinButton>("Btn_Reset_1")->font().pointSize(), 9);
+  }
+
+  // The window goes inside what the panels leave of the screen, whatever its size.
+  void TheWindowIsPlacedInsideTheFreeAreaOfAnyScreen_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("roomy, panel on top") << QRect(0, 32, 1920, 1048) << QPoint(560, 256);
+    QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QPoint(2032, 84);
+    QTest::newRow("exact fit") << QRect(0, 0, 800, 600) << QPoint(0, 0);
+    QTest::newRow("640 x 480 with a panel") << QRect(0, 24, 640, 456) << QPoint(0, 24);
+    QTest::newRow("wide but short") << QRect(100, 0, 1280, 500) << QPoint(340, 0);
+  }
+  void TheWindowIsPlacedInsideTheFreeAreaOfAnyScreen() {
+    QFETCH(QRect, available);
+    QFETCH(QPoint, expected);
+    QCOMPARE(corvid::app::PlaceInside(available, QSize(800, 600)), expected);
   }
 };
 
