@@ -106,6 +106,9 @@ MainWindow::MainWindow(device::HidBus& bus, device::Clock& clock, session::Sessi
   dark.setColor(QPalette::Highlight, QColor(0x0e, 0x74, 0x90));
   dark.setColor(QPalette::HighlightedText, Qt::white);
   setPalette(dark);
+  // Windows of their own (questions, messages, the file and colour choosers) take no palette
+  // from their parent: the program's palette gives them the skin's dark look too.
+  QApplication::setPalette(dark);
   InstallSkinAccessibility();
   setup.CurrentLanguage = 1;
 

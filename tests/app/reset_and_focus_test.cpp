@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QtTest>
 
 #include "macros/step_codec.h"
@@ -64,6 +66,21 @@ class ResetAndFocusTest : public QObject {
     QCOMPARE(bench.dialogs.questions.size(), 2);
     QVERIFY(ResetWasWritten(bench));
     QVERIFY(bench.dialogs.messages.isEmpty());
+  }
+
+  // The question and the choosers are windows of their own; they wear the skin's dark look too.
+  void QuestionsAndChoosersAreDarkLikeTheSkin() {
+    WindowBench bench;
+    const QColor skin = bench.window->palette().color(QPalette::Window);
+    QVERIFY(skin.lightness() < 64);
+    QMessageBox question(bench.window.get());
+    QFileDialog chooser(bench.window.get());
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    for (const QWidget* box : {static_cast<QWidget*>(&question), static_cast<QWidget*>(&chooser)}) {
+      QCOMPARE(box->palette().color(QPalette::Window), skin);
+      QCOMPARE(box->palette().color(QPalette::Base), bench.window->palette().color(QPalette::Base));
+      QVERIFY(box->palette().color(QPalette::Text).lightness() > 160);
+    }
   }
 
   void ResetAsksNothingOfAMouseItCannotReset() {
