@@ -3,8 +3,9 @@
 # the seat access to the mouse's hidraw nodes, and the modaliases by which a software centre
 # offers the tool when such a mouse is plugged in.
 #
-# CORVID_USB_IDS is the one list, "VVVV:PPPP" in hexadecimal; a product served beside the built-in
-# one adds its pair with list(APPEND CORVID_USB_IDS ...) before this file is included.
+# CORVID_USB_IDS is the one list, "VVVV:PPPP" in hexadecimal: the shipped product folders put their
+# pairs in it (Products.cmake, included before this file), and the product built into the program
+# adds its own. `corvid88ctl udev-rule` makes the same rule for the products found at run time.
 
 list(APPEND CORVID_USB_IDS "${CORVID_VENDOR_ID}:${CORVID_PRODUCT_ID}")
 list(REMOVE_DUPLICATES CORVID_USB_IDS)

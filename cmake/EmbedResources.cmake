@@ -118,6 +118,8 @@ corvid_add_resource(Corvid88Data HEX_FILE "${CORVID_DEFAULT_IMAGE_HEX}")
 # Template of the PC macro library file: an empty library.
 corvid_add_resource(PCMacroData ZEROS 27200)
 corvid_add_resource(ORG FILE "${CMAKE_CURRENT_SOURCE_DIR}/resources/layout/org.ini")
+# The udev rule's text, for `corvid88ctl udev-rule` to fill with the USB IDs of the products found.
+corvid_add_resource(UdevRule FILE "${CMAKE_CURRENT_SOURCE_DIR}/resources/udev/70-corvid88.rules.in")
 foreach(language 1 2 3)
   corvid_add_resource(LANG${language} FILE "${CMAKE_CURRENT_SOURCE_DIR}/resources/language/lang${language}.ini")
 endforeach()

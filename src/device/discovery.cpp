@@ -18,11 +18,21 @@ void EmptyDeviceLink(HidBus& bus, DeviceLink& link) {
   link.DataHandle = kNoHandle;
 }
 
+void VidPidTable::Add(VidPid ids) {
+  if (ids.IsEmpty() || Contains(ids.vendorId, ids.productId)) return;
+  entries.push_back(ids);
+}
+
+bool VidPidTable::Contains(std::uint32_t vendorId, std::uint32_t productId) const {
+  return std::ranges::any_of(entries, [&](const VidPid& entry) {
+    return entry.vendorId == vendorId && entry.productId == productId;
+  });
+}
+
 VidPidTable VidPidTable::FromDefaultImage(std::span<const std::uint8_t> image) {
   VidPidTable table;
   if (image.size() >= 6) {
-    table.entries[0].vendorId = image[2] * 256U + image[3];
-    table.entries[0].productId = image[4] * 256U + image[5];
+    table.Add({image[2] * 256U + image[3], image[4] * 256U + image[5]});
   }
   return table;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,14 +30,18 @@ struct VidPid {
   std::uint32_t productId = 0;
 
   bool IsEmpty() const { return vendorId == 0 || productId == 0; }
+  bool operator==(const VidPid&) const = default;
 };
 
-// The USB IDs the tool looks for. Entry 0 comes from the built-in default image; entry 1 is never
-// filled and stays empty.
+// The USB IDs the tool looks for, one entry per pair, in the order of the products that bring them.
+// Never holds an empty pair.
 struct VidPidTable {
-  std::array<VidPid, 2> entries{};
+  std::vector<VidPid> entries;
 
-  // From the first six bytes of the default image: vendor at bytes 2..3, product at 4..5, both
+  // Appends the pair unless it is empty or already listed.
+  void Add(VidPid ids);
+  bool Contains(std::uint32_t vendorId, std::uint32_t productId) const;
+  // From the first six bytes of a default image: vendor at bytes 2..3, product at 4..5, both
   // big-endian. A shorter header leaves the table empty.
   static VidPidTable FromDefaultImage(std::span<const std::uint8_t> image);
 };

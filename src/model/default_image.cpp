@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/section_fields.h"
 #include "shell/resources.h"
 
 namespace corvid::model {
@@ -31,6 +32,30 @@ std::vector<std::uint8_t> DefaultImageFor(std::span<const std::uint8_t> image,
   const auto marker = device::StorageMarkerFor(macroStorage);
   if (!marked.empty() && marker) marked[0] = *marker;
   return marked;
+}
+
+std::optional<std::string> DefaultImageProblem(std::span<const std::uint8_t> image) {
+  using Layout = DefaultImageLayout;
+  if (image.size() != Layout::kShippedSize && image.size() != Layout::kWithFlashBodiesSize) {
+    return "holds " + std::to_string(image.size()) + " bytes; a default image holds " +
+           std::to_string(Layout::kShippedSize) + ", or " +
+           std::to_string(Layout::kWithFlashBodiesSize) + " with the Flash macro bodies";
+  }
+  const DefaultImageHeader header = *ReadDefaultImageHeader(image);
+  if (header.imageStorageKind == device::StorageKind::Unknown) {
+    return "byte 0 is not E0 (I2C) or F0 (Flash): it says no macro storage";
+  }
+  if (header.vendorId == 0 || header.productId == 0) return "its USB vendor or product ID is 0";
+  const auto checksumHolds = [&](std::size_t offset, std::size_t size) {
+    return SectionChecksum(image.subspan(offset, size - 1)) == image[offset + size - 1];
+  };
+  if (!checksumHolds(Layout::kParameterOffset, Layout::kParameterSize)) {
+    return "the checksum of the parameter section (byte 103) does not hold";
+  }
+  if (!checksumHolds(Layout::kProfileOffset, Layout::kProfileSize)) {
+    return "the checksum of the profile section (byte 248) does not hold";
+  }
+  return std::nullopt;
 }
 
 std::optional<DefaultImageHeader> ReadDefaultImageHeader(std::span<const std::uint8_t> image) {

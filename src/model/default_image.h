@@ -29,6 +29,7 @@ struct DefaultImageLayout {
   static constexpr std::size_t kFlashBodyCount = 32;
   static constexpr std::size_t kFlashBodySize = 256;
   static constexpr std::size_t kShippedSize = 768;  // the Flash bodies are left out
+  static constexpr std::size_t kWithFlashBodiesSize = 768 + 32 * 256;
 };
 
 // A copy of `image` for a build that serves mice with `macroStorage` (I2C or Flash): its storage
@@ -45,6 +46,12 @@ struct DefaultImageHeader {
   std::uint16_t productId = 0;  // bytes 4..5
   std::array<std::uint8_t, DefaultImageLayout::kIdentitySize> identityBytes{};
 };
+
+// What is wrong with a default image read from a product folder, in English, or nothing when it
+// can serve: 768 bytes, or 8,960 with the Flash macro bodies; a storage marker of I2C or Flash; USB
+// IDs that are not zero; both section checksums as the mouse expects them (reset writes them as
+// they stand, so a wrong one would reach the mouse).
+std::optional<std::string> DefaultImageProblem(std::span<const std::uint8_t> image);
 
 // The header of image, or nothing when image is shorter than the header.
 std::optional<DefaultImageHeader> ReadDefaultImageHeader(std::span<const std::uint8_t> image);

@@ -70,12 +70,15 @@ void Session::DevTimerTimer() {
     WaitWithEvents(kArrivalWaitRounds);
     if (closed_) return;
     inaccessiblePaths_.clear();
+    bool opened = false;
     for (const device::VidPid& entry : vidPidTable_.entries) {
-      if (entry.IsEmpty()) continue;
-      if (OpenFromEntry(entry)) {
-        ReadDevInfo();
-        break;
-      }
+      opened = OpenFromEntry(entry);
+      if (opened) break;
+    }
+    // One message for a search that finds no mouse, however many products are looked for.
+    if (opened) {
+      ReadDevInfo();
+    } else {
       DeviceLost();
     }
   }
@@ -106,6 +109,7 @@ bool Session::OpenFromEntry(const device::VidPid& entry) {
   if (!opened.matched) return false;
   link_.VendorId = entry.vendorId;
   link_.ProductId = entry.productId;
+  TakeProductOfMouse(std::nullopt);
   return true;
 }
 
@@ -114,15 +118,12 @@ void Session::ReFindDev() {
   device::EmptyDeviceLink(bus_, link_);
   inaccessiblePaths_.clear();
   for (const device::VidPid& entry : vidPidTable_.entries) {
-    if (entry.IsEmpty()) {
-      DeviceLost();
-      continue;
-    }
     if (OpenFromEntry(entry)) {
       ReadDevInfo();
       return;
     }
   }
+  DeviceLost();
 }
 
 void Session::ReadDevInfo() {
@@ -150,6 +151,8 @@ void Session::ReadDevInfo() {
   macroStorageKind_ = id.MacroStorageKind;
   layout_ = id.layout;
   if (!layout_) return;
+  // Of two products with the mouse's USB IDs, the one made for its storage kind.
+  TakeProductOfMouse(device::EffectiveStorageKind(*layout_));
 
   const device::StorageKind imageKind = header_.imageStorageKind;
   if (imageKind != device::StorageKind::Unknown &&

@@ -9,7 +9,7 @@ namespace corvid::session {
 enum class ConnectionState {
   kNoMouse,             // nothing opened (see InaccessiblePaths for a mouse that cannot be opened)
   kOpenedUnidentified,  // opened, but no device-info answer or no layout of ours
-  kWrongStorage,        // its macro storage is not the one this build serves (ErrorState)
+  kWrongStorage,        // its macro storage is not the one its product is made for (ErrorState)
   kIdentityRefused,     // its identity bytes are not accepted (WriteLock)
   kReadFailed,          // the full read was refused part way: the pages show what arrived, and
                         // WriteLock keeps them from writing it back until a reset, a profile load

@@ -17,7 +17,7 @@ std::string_view ConnectionStateText(ConnectionState state) {
     case ConnectionState::kOpenedUnidentified:
       return "opened, not identified";
     case ConnectionState::kWrongStorage:
-      return "wrong macro storage for this build";
+      return "wrong macro storage for its product";
     case ConnectionState::kIdentityRefused:
       return "identity refused";
     case ConnectionState::kReadFailed:
@@ -35,24 +35,51 @@ SessionSetup BuiltInSetup() {
   return setup;
 }
 
+namespace {
+
+std::vector<model::Product> ProductsOf(SessionSetup& setup) {
+  if (!setup.products.empty()) return std::move(setup.products);
+  model::Product product;
+  product.name = model::kBuiltInProductName;
+  product.displayName = CORVID_PRODUCT_NAME;
+  product.image.assign(setup.defaultImage.begin(), setup.defaultImage.end());
+  // An image without a header serves no mouse: its IDs stay 0.
+  if (const auto header = model::ReadDefaultImageHeader(product.image)) product.header = *header;
+  product.settings = std::move(setup.productSettings);
+  return {std::move(product)};
+}
+
+}  // namespace
+
 Session::Session(device::HidBus& bus, device::Clock& clock, device::BusyWindow& busyWindow,
                  SessionObserver& observer, SessionSetup setup)
     : bus_(bus),
       clock_(clock),
       busyWindow_(busyWindow),
       observer_(observer),
-      defaultImage_(setup.defaultImage),
-      productSettings_(std::move(setup.productSettings)),
+      products_(ProductsOf(setup)),
+      activeProduct_(model::HomeProduct(products_)),
       currentLanguage_(setup.CurrentLanguage),
-      vidPidTable_(device::VidPidTable::FromDefaultImage(setup.defaultImage)),
+      vidPidTable_(model::ProductIdTable(products_)),
       protocol_(bus, link_, clock, busyWindow) {
-  // The header of the default image says which USB IDs to look for, which macro storage this build
-  // serves and which identity it accepts. An image without a header serves no mouse.
-  if (const auto header = model::ReadDefaultImageHeader(defaultImage_)) {
-    header_ = *header;
-  } else {
-    vidPidTable_ = {};
-  }
+  // The header of the product's default image says which macro storage it serves and which
+  // identity it accepts.
+  UseProduct(activeProduct_);
+}
+
+void Session::UseProduct(std::size_t index) {
+  activeProduct_ = index;
+  const model::Product& product = products_[index];
+  defaultImage_ = product.image;
+  header_ = product.header;
+  productSettings_ = product.settings;
+}
+
+void Session::TakeProductOfMouse(std::optional<device::StorageKind> storageKind) {
+  const auto chosen = model::ChooseProduct(products_, link_.VendorId, link_.ProductId, storageKind);
+  if (!chosen || *chosen == activeProduct_) return;
+  UseProduct(*chosen);
+  observer_.ProductChanged();
 }
 
 Session::~Session() { device::EmptyDeviceLink(bus_, link_); }

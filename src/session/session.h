@@ -25,6 +25,7 @@
 #include "model/data_buf.h"
 #include "model/default_image.h"
 #include "model/device_image.h"
+#include "model/products.h"
 #include "session/connection_state.h"
 #include "session/session_observer.h"
 #include "shell/product_settings.h"
@@ -32,10 +33,14 @@
 namespace corvid::session {
 
 struct SessionSetup {
-  // The built-in default image, or another one for tests. Must outlive the session.
+  // The one product served when `products` is empty: the built-in default image, or another one
+  // for tests (it must outlive the session), and its product settings.
   std::span<const std::uint8_t> defaultImage;
   shell::ProductSettings productSettings;
   int CurrentLanguage = 1;
+  // The products served (FindProducts): the USB IDs looked for are theirs, and a mouse found
+  // brings its own. Their defaults show before any mouse is found (HomeProduct).
+  std::vector<model::Product> products{};
 };
 
 // The built-in default image and product settings, language 1.
@@ -80,6 +85,14 @@ class Session {
   device::StorageKind ControllerKind() const { return controllerKind_; }
   device::StorageKind MacroStorageKind() const { return macroStorageKind_; }
   device::StorageKind ImageStorageKind() const { return header_.imageStorageKind; }
+  // The products served, and the one whose default image and settings are in force: the product
+  // of the mouse last found, or before that the home product.
+  const std::vector<model::Product>& Products() const { return products_; }
+  const model::Product& ActiveProduct() const { return products_[activeProduct_]; }
+  // The product of the mouse opened now; null while none is.
+  const model::Product* ConnectedProduct() const {
+    return state_ == ConnectionState::kNoMouse ? nullptr : &ActiveProduct();
+  }
   std::optional<device::MemoryLayout> Layout() const { return layout_; }
   std::optional<std::uint8_t> DeviceType() const { return deviceType_; }
   // Whether a button may be bound to a macro: not on a mouse of device type 1. Types the tool does
@@ -131,6 +144,9 @@ class Session {
   bool MouseStillListed();
   void ForgetUnlistedInaccessiblePaths();
   bool OpenFromEntry(const device::VidPid& entry);
+  // The mouse opened brings its product: the one with its USB IDs made for its storage kind.
+  void TakeProductOfMouse(std::optional<device::StorageKind> storageKind);
+  void UseProduct(std::size_t index);
   void WaitWithEvents(int rounds);
   // Every change of the connection is told to the observer.
   void SetState(ConnectionState state);
@@ -140,6 +156,9 @@ class Session {
   device::BusyWindow& busyWindow_;
   SessionObserver& observer_;
 
+  std::vector<model::Product> products_;
+  std::size_t activeProduct_ = 0;
+  // Those of the active product.
   std::span<const std::uint8_t> defaultImage_;
   model::DefaultImageHeader header_;
   shell::ProductSettings productSettings_;

@@ -57,6 +57,8 @@ class SessionObserver {
   // The session speaks another language now: captions that rules compare (the key labels, the
   // menu items) must be taken again in it.
   virtual void LanguageChanged() {}
+  // The mouse found brought another product: its key-page arrangement, web button and name.
+  virtual void ProductChanged() {}
 };
 
 // Does nothing: for callers that show nothing.

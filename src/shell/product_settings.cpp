@@ -2,7 +2,9 @@
 #include "shell/product_settings.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace corvid::shell {
 namespace {
@@ -37,6 +39,38 @@ ProductSettingsRead ReadProductSettings(const LayoutFile& layout) {
   settings.revProId = number("Rev_Pro_ID").value_or(0);
   settings.path = layout.Value(kSection, "Path").value_or("");
   return result;
+}
+
+ProductFileRead ParseProductFile(std::string_view text) {
+  ProductFileRead read;
+  const LayoutFile file = ParseLayoutFile(text).file;
+  if (!file.HasSection(kSection)) {
+    read.problem = "there is no [org] section";
+    return read;
+  }
+  read.displayName = file.Value(kSection, "Name").value_or("");
+  ProductSettingsRead settings = ReadProductSettings(file);
+  if (!settings.invalidKeys.empty()) {
+    std::string keys;
+    for (const std::string& key : settings.invalidKeys) keys += (keys.empty() ? "" : ", ") + key;
+    read.problem = keys + (settings.invalidKeys.size() == 1 ? " is" : " are") +
+                   " missing or not a decimal number";
+    return read;
+  }
+  const ProductSettings& found = settings.settings;
+  if (found.ledType != "RGB" && found.ledType != "ZK") {
+    read.problem = "LEDType is \"" + found.ledType + "\"; it must be RGB or ZK";
+    return read;
+  }
+  for (const auto& [key, value] :
+       {std::pair{"Rev_Manu_ID", found.revManuId}, std::pair{"Rev_Pro_ID", found.revProId}}) {
+    if (value < 0 || value > 255) {
+      read.problem = std::string(key) + " is " + std::to_string(value) + "; it must be 0..255";
+      return read;
+    }
+  }
+  read.settings = found;
+  return read;
 }
 
 ProductSettingsRead ReadProductSettings() {

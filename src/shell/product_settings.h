@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/layout_file.h"
@@ -35,5 +37,16 @@ struct ProductSettingsRead {
 ProductSettingsRead ReadProductSettings(const LayoutFile& layout);
 // From the built-in layout text ORG.
 ProductSettingsRead ReadProductSettings();
+
+// A product file (product.ini of a product folder): the [org] keys, and Name, the name people
+// call the mouse by. Unlike the layout built into the program, a product file must set every
+// number, Rev_Manu_ID and Rev_Pro_ID within 0..255 (they are compared with bytes), and LEDType to
+// RGB or ZK; otherwise `problem` says what is wrong and there are no settings.
+struct ProductFileRead {
+  std::optional<ProductSettings> settings;
+  std::string displayName;  // empty when the file names none
+  std::string problem;
+};
+ProductFileRead ParseProductFile(std::string_view text);
 
 }  // namespace corvid::shell

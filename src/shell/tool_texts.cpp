@@ -70,11 +70,17 @@ constexpr ToolText kTexts[] = {
     {"TrayShow", "Show the window", "Показать окно"},
     {"StateNoMouse", "no mouse", "мышь не подключена"},
     {"StateOpenedUnidentified", "opened, not identified", "открыта, не опознана"},
-    {"StateWrongStorage", "macros stored otherwise than this build expects",
-     "макросы хранятся не так, как ожидает эта сборка"},
+    {"StateWrongStorage", "macros stored otherwise than its product expects",
+     "макросы хранятся не так, как ожидает её продукт"},
     {"StateIdentityRefused", "identity refused", "идентификатор не принят"},
     {"StateReadFailed", "read failed", "чтение не удалось"},
     {"StateConnected", "connected", "подключена"},
+    // Product folders found at start-up that cannot be used.
+    {"ProductsLeftOut",
+     "Some product folders cannot be used and were left out; until they are mended, the mice they "
+     "describe are not served.",
+     "Некоторые папки продуктов непригодны и пропущены; пока их не исправят, описанные в них мыши "
+     "не обслуживаются."},
 };
 
 }  // namespace

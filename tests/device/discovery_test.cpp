@@ -180,17 +180,22 @@ TEST(IsMouseInterfaceTest, AnyCollectionWithEightByteFeatureReportsWillDo) {
   }
 }
 
-TEST(VidPidTableTest, EntryZeroComesFromTheDefaultImageHeader) {
+TEST(VidPidTableTest, HoldsEachPairOnceAndNeverAnEmptyOne) {
   const std::uint8_t header[] = {0xE0, 0x00, 0x12, 0x09, 0xA0, 0x01};
-  const VidPidTable table = VidPidTable::FromDefaultImage(header);
+  VidPidTable table = VidPidTable::FromDefaultImage(header);
+  ASSERT_EQ(table.entries.size(), 1U);
   EXPECT_EQ(table.entries[0].vendorId, 0x1209U);
   EXPECT_EQ(table.entries[0].productId, 0xA001U);
-  EXPECT_FALSE(table.entries[0].IsEmpty());
-  EXPECT_TRUE(table.entries[1].IsEmpty());
 
-  EXPECT_TRUE(VidPidTable::FromDefaultImage(std::span(header, 5)).entries[0].IsEmpty());
-  EXPECT_TRUE((VidPid{0x1209, 0}.IsEmpty()));
-  EXPECT_TRUE((VidPid{0, 0x0001}.IsEmpty()));
+  table.Add({0x1209, 0xA001});  // a second product with the same IDs
+  table.Add({0x1209, 0});
+  table.Add({0, 0x0001});
+  table.Add({0x1209, 0x0002});
+  ASSERT_EQ(table.entries.size(), 2U);
+  EXPECT_TRUE(table.Contains(0x1209, 0x0002));
+  EXPECT_FALSE(table.Contains(0x1209, 0x0003));
+
+  EXPECT_TRUE(VidPidTable::FromDefaultImage(std::span(header, 5)).entries.empty());
 }
 
 }  // namespace

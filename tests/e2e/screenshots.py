@@ -2,7 +2,7 @@
 """Takes the pictures of docs/screenshots: every page of the window in the three languages,
 against a stand-in mouse whose layers can all be opened.
 
-    tests/e2e/run-under-xvfb screenshots.py build/src/app/corvid88 resources docs/screenshots
+    tests/e2e/run-under-xvfb screenshots.py build/bin/corvid88 resources docs/screenshots
 
 CORVID88CTL (default: corvid88ctl beside the build's src/app) prepares the stand-in mouse.
 """

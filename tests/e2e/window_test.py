@@ -4,7 +4,7 @@ screen, driven through its accessibility tree and the X pointer, checked by the 
 a screenshot.
 
 Run by CTest through run-under-xvfb; by hand:
-    tests/e2e/run-under-xvfb window_test.py build/src/app/corvid88 resources FOLDER
+    tests/e2e/run-under-xvfb window_test.py build/bin/corvid88 resources FOLDER
 
 Each step is a function taking the Run; add a page's steps to STEPS in the order they should
 happen (the window is left on the page the step before opened).

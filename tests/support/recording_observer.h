@@ -30,12 +30,14 @@ class RecordingObserver final : public session::SessionObserver {
   void SetDevTimerEnabled(bool enabled) override { devTimerEnabled = enabled; }
   void ConnectionChanged(session::ConnectionState state) override { states.push_back(state); }
   void LanguageChanged() override { ++languageChanges; }
+  void ProductChanged() override { ++productChanges; }
 
   void Clear() { *this = RecordingObserver(); }
 
   std::vector<std::string> messages;  // language keys, in order
   session::Message lastMessage;
   int pageRefreshes = 0;
+  int productChanges = 0;
   int pageStateTakings = 0;
   int noDeviceResets = 0;
   int errorPages = 0;
