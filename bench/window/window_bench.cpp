@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "model/products.h"
 #include "platform/gsettings_pointer_store.h"
 #include "startup/environment.h"
 
@@ -103,19 +104,23 @@ int Start(int argc, char** argv, const std::string& which, long long launchNs,
     window.show();
     return QApplication::exec();
   }
-  // The same pieces main() puts together for `corvid88 --simulate --library FILE`.
+  // The same pieces main() puts together for `corvid88 --simulate --library FILE`, the product
+  // folders of the build tree (share/ beside bench/, as beside bin/) read as at every start.
   using namespace corvid;
+  const model::ProductCatalog catalog = model::FindProducts();
   startup::GlobalOptions options;
   options.simulate = true;
   std::string error;
-  const auto environment = startup::Environment::Create(options, error);
+  const auto environment = startup::Environment::Create(options, error, catalog.products);
   if (!environment) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   app::PlatformDialogs dialogs;
   const auto pointerStore = platform::GSettingsPointerStore::ForThisSession();
-  app::MainWindow window(environment->Bus(), environment->Clock(), session::BuiltInSetup(),
+  session::SessionSetup setup = session::BuiltInSetup();
+  setup.products = catalog.products;
+  app::MainWindow window(environment->Bus(), environment->Clock(), setup,
                          folder + "/Corvid88-Macro.bin", dialogs, *pointerStore);
   FirstFrame frame(window, launchNs);
   window.show();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/user_dialogs.h"
+#include "model/products.h"
 #include "platform/gsettings_pointer_store.h"
 #include "startup/environment.h"
 #include "startup/startup_options.h"
@@ -37,6 +39,15 @@ int main(int argc, char** argv) {
       break;
   }
   const startup::StartupOptions& options = line.options;
+  // A product folder that cannot be used is said and left out; the others serve.
+  const model::ProductCatalog catalog = model::FindProducts();
+  for (const std::string& problem : catalog.problems) std::cerr << "corvid88: " << problem << "\n";
+  if (const std::string mistake =
+          startup::SimulatedProductMistake(options.environment, catalog.products);
+      !mistake.empty()) {
+    std::cerr << "corvid88: " << mistake << "\n" << app::WindowShortUsage();
+    return 2;
+  }
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("corvid88"));
@@ -52,7 +63,7 @@ int main(int argc, char** argv) {
 
   std::string error;
   const std::unique_ptr<startup::Environment> environment =
-      startup::Environment::Create(options.environment, error);
+      startup::Environment::Create(options.environment, error, catalog.products);
   if (!environment) {
     std::cerr << "corvid88: " << error << "\n";
     QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
@@ -65,6 +76,7 @@ int main(int argc, char** argv) {
       platform::GSettingsPointerStore::ForThisSession();
   session::SessionSetup setup = session::BuiltInSetup();
   setup.CurrentLanguage = options.language;
+  setup.products = catalog.products;
   int status = 0;
   {
     app::MainWindow window(environment->Bus(), environment->Clock(), setup,
@@ -76,6 +88,16 @@ int main(int argc, char** argv) {
       window.activateWindow();
     });
     window.show();
+    if (!catalog.problems.empty()) {
+      QTimer::singleShot(0, &window, [&] {
+        QStringList lines;
+        for (const std::string& problem : catalog.problems)
+          lines << QString::fromStdString(problem);
+        dialogs.ShowMessageWithDetail(
+            &window, QString::fromStdString(window.Session().Text("ProductsLeftOut")),
+            lines.join(QLatin1Char('\n')));
+      });
+    }
     status = QApplication::exec();
   }
   if (!environment->SaveSimulatedState(error)) {

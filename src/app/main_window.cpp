@@ -177,8 +177,7 @@ void MainWindow::ShowTitle() {
   // The desktop shows the window's title (the taskbar, the window list); a title that already
   // holds the display name is shown as it is.
   QGuiApplication::setApplicationDisplayName(Text("Title"));
-  setWindowTitle(Text("Title"));
-  ShowTrayTexts();
+  ShowProductInTitle();
   // Qt's own texts follow too: the Yes and No of a question, the file and colour choosers.
   // Language 2 is Russian; languages 1 and 3 read English, Qt's own.
   QCoreApplication::removeTranslator(&qtTexts_);
@@ -188,9 +187,24 @@ void MainWindow::ShowTitle() {
   }
 }
 
+void MainWindow::ShowProductInTitle() {
+  setWindowTitle(ProductPrefix() + Text("Title"));
+  ShowTrayTexts();
+}
+
+QString MainWindow::ProductPrefix() const {
+  // The title is the name of the product the tool is built around; another one is named before
+  // it, so that the title still ends in the display name and the desktop adds nothing.
+  const model::Product* product = session_->ConnectedProduct();
+  const std::vector<model::Product>& products = session_->Products();
+  if (!product || product == &products[model::HomeProduct(products)]) return {};
+  return FromUtf8(product->displayName) + QStringLiteral(" — ");
+}
+
 QStringList MainWindow::TrayTexts() const {
   return {Text("TrayShow"), Text("Str003"),
-          Text("Title") + QStringLiteral(": ") + FromUtf8(StateText(session_->State()))};
+          ProductPrefix() + Text("Title") + QStringLiteral(": ") +
+              FromUtf8(StateText(session_->State()))};
 }
 
 void MainWindow::ShowTrayTexts() {
@@ -727,8 +741,15 @@ void MainWindow::SetDevTimerEnabled(bool enabled) {
 void MainWindow::ConnectionChanged(session::ConnectionState state) {
   // A mouse found again after its restart is being identified and read now.
   if (state != session::ConnectionState::kNoMouse) ShowRestartNote({});
-  ShowTrayTexts();
+  ShowProductInTitle();
   if (ready_) ShowPageState();
+}
+
+void MainWindow::ProductChanged() {
+  // The product's own key-page arrangement and web button; its name in the title.
+  ApplyLayout();
+  PlaceWebButton();
+  ShowProductInTitle();
 }
 
 void MainWindow::LanguageChanged() {

@@ -106,6 +106,7 @@ class MainWindow : public QWidget, public session::SessionObserver {
   void SetDevTimerEnabled(bool enabled) override;
   void ConnectionChanged(session::ConnectionState state) override;
   void LanguageChanged() override;
+  void ProductChanged() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,6 +117,11 @@ class MainWindow : public QWidget, public session::SessionObserver {
   // The language's title on the desktop and the tray's texts.
   void ShowTitle();
   void ShowTrayTexts();
+  // "NAME — " of the product of the mouse connected, for the title and the tray; empty without
+  // a mouse, or for the home product, which the title names.
+  QString ProductPrefix() const;
+  // The title and the tray's texts with the product's name.
+  void ShowProductInTitle();
   std::string StateText(session::ConnectionState state) const;
   void BuildPageBoxes();
   // Controls, their layout, texts and pictures, and the view of page n; then the view is told

@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/terminal_ui.h"
 #include "macros/pc_macro_library.h"
+#include "model/products.h"
 #include "session/session.h"
 #include "startup/environment.h"
 
@@ -24,6 +25,7 @@ struct CommandContext {
   const Options& options;
   Environment& env;
   session::Session& session;
+  const model::ProductCatalog& catalog;  // the products found at start (the session serves them)
   TerminalObserver& observer;
   nlohmann::json& json;
   std::ostream& out;
@@ -61,6 +63,8 @@ std::string Hex(std::uint32_t value, int digits);
 // The commands of the table (command_table.cpp), grouped by the file that holds them. Each returns
 // the exit code. The number of arguments has been checked against the command's grammar.
 int RunDevices(CommandContext& context);
+int RunProducts(CommandContext& context);
+int RunUdevRule(CommandContext& context);
 int RunInfo(CommandContext& context);
 int RunSaveProfile(CommandContext& context);
 int RunLoadProfile(CommandContext& context);

@@ -12,7 +12,9 @@ namespace {
 // clang-format off
 constexpr Command kCommands[] = {
   {"devices", "", "the HID interfaces, the mouse marked with *", Section::kMouse, RunDevices},
-  {"info", "", "connection, controller, layout, identity", Section::kMouse, RunInfo},
+  {"info", "", "connection, product, controller, layout, identity", Section::kMouse, RunInfo},
+  {"products", "", "the mice this tool serves: name, USB IDs, storage kind, folder", Section::kMouse, RunProducts},
+  {"udev-rule", "", "print the udev rule that gives the user at the seat every product's mouse", Section::kMouse, RunUdevRule},
   {"show", "", "the whole configuration as the pages show it", Section::kMouse, RunShow},
   {"save-profile", "FILE", "save the configuration into a profile file", Section::kMouse, RunSaveProfile},
   {"load-profile", "[--force] FILE", "write a profile file into the mouse (--force: even one whose checksums fail)", Section::kMouse, RunLoadProfile},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // devices, info, show, save-profile, load-profile, reset, patch.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -84,12 +85,14 @@ std::string KindText(device::StorageKind kind) {
 }  // namespace
 
 int RunDevices(CommandContext& context) {
-  const device::VidPid mouseIds = context.session.IdTable().entries[0];
+  const std::vector<device::VidPid>& mouseIds = context.session.IdTable().entries;
   nlohmann::json list = nlohmann::json::array();
   bool mouseFound = false;
   const std::vector<device::HidInterfaceInfo> interfaces = context.env.Bus().ListInterfaces();
   for (const device::HidInterfaceInfo& info : interfaces) {
-    const bool isMouse = device::IsMouseInterface(info, mouseIds.vendorId, mouseIds.productId);
+    const bool isMouse = std::ranges::any_of(mouseIds, [&info](const device::VidPid& ids) {
+      return device::IsMouseInterface(info, ids.vendorId, ids.productId);
+    });
     mouseFound = mouseFound || isMouse;
     if (context.Json()) {
       list.push_back({{"path", info.path},
@@ -113,8 +116,12 @@ int RunDevices(CommandContext& context) {
   } else if (interfaces.empty()) {
     context.out << "No HID interfaces found.\n";
   } else if (!mouseFound) {
-    context.out << "None of them is the mouse this tool looks for (USB ID "
-                << Hex(mouseIds.vendorId, 4) << ":" << Hex(mouseIds.productId, 4) << ").\n";
+    std::string ids;
+    for (const device::VidPid& entry : mouseIds) {
+      ids += (ids.empty() ? "" : ", ") + Hex(entry.vendorId, 4) + ":" + Hex(entry.productId, 4);
+    }
+    context.out << "None of them is a mouse this tool serves (USB IDs " << ids
+                << "; 'corvid88ctl products' lists them).\n";
   }
   return kExitOk;
 }
@@ -128,8 +135,12 @@ int RunInfo(CommandContext& context) {
                         session.State() == session::ConnectionState::kReadFailed;
   const bool identityRead =
       accepted || session.State() == session::ConnectionState::kIdentityRefused;
+  const model::Product* product = session.ConnectedProduct();
   if (context.Json()) {
     context.json["state"] = session::ConnectionStateText(session.State());
+    context.json["product"] =
+        product ? nlohmann::json{{"name", product->name}, {"displayName", product->displayName}}
+                : nlohmann::json(nullptr);
     context.json["controllerKind"] = device::StorageKindText(session.ControllerKind());
     context.json["macroStorageKind"] = device::StorageKindText(session.MacroStorageKind());
     context.json["memoryLayout"] = identified ? LayoutName(*session.Layout()) : "";
@@ -142,6 +153,10 @@ int RunInfo(CommandContext& context) {
     context.json["inaccessiblePaths"] = session.InaccessiblePaths();
   } else {
     context.out << "state:              " << session::ConnectionStateText(session.State()) << "\n";
+    if (product) {
+      context.out << "product:            " << product->name << " (" << product->displayName
+                  << ")\n";
+    }
     if (session.IsConnected()) {
       context.out << "controller kind:    " << KindText(session.ControllerKind()) << "\n"
                   << "macro storage kind: " << KindText(session.MacroStorageKind()) << "\n"

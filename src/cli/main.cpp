@@ -40,20 +40,31 @@ int Run(int argc, char** argv) {
     return (*plain)(options, std::cout);
   }
 
+  // A product folder that cannot be used is said and left out; the others serve.
+  const model::ProductCatalog catalog = model::FindProducts();
+  for (const std::string& problem : catalog.problems)
+    std::cerr << "corvid88ctl: " << problem << "\n";
+  if (const std::string mistake =
+          startup::SimulatedProductMistake(options.startup.environment, catalog.products);
+      !mistake.empty()) {
+    return UsageError(mistake);
+  }
   std::string error;
-  std::unique_ptr<Environment> env = Environment::Create(options.startup.environment, error);
+  std::unique_ptr<Environment> env =
+      Environment::Create(options.startup.environment, error, catalog.products);
   if (!env) return Failure(error);
 
   TerminalObserver observer;
   TerminalBusyWindow busy;
   session::SessionSetup setup = session::BuiltInSetup();
   setup.CurrentLanguage = options.startup.language;
+  setup.products = catalog.products;
   int status = kExitOk;
   nlohmann::json json = nlohmann::json::object();
   {
     session::Session session(env->Bus(), env->Clock(), busy, observer, setup);
     session.InitNoDevice();
-    CommandContext context{options, *env, session, observer, json, std::cout};
+    CommandContext context{options, *env, session, catalog, observer, json, std::cout};
     status = std::get<SessionHandler>(options.found->handler)(context);
     session.FormCloseQuery();
   }

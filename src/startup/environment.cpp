@@ -3,27 +3,55 @@
 
 #include "device/hid_linux.h"
 #include "model/default_image.h"
-#include "shell/resources.h"
 #include "sim/state_file.h"
 
 namespace corvid::startup {
 
 namespace {
 
-// The stand-in plays a mouse the build serves unless told otherwise: a build for Flash macro
+// The stand-in plays a mouse of its product unless told otherwise: a product made for Flash macro
 // storage gets a Flash/Flash one. The tool itself never changes for it.
-device::MemoryLayout BuildsOwnLayout(std::span<const std::uint8_t> defaultImage) {
-  const auto header = model::ReadDefaultImageHeader(defaultImage);
-  return header && header->imageStorageKind == device::StorageKind::Flash
+device::MemoryLayout ProductsOwnLayout(const model::Product& product) {
+  return product.ImageStorageKind() == device::StorageKind::Flash
              ? device::MemoryLayout::LayoutFlashFlash
              : device::MemoryLayout::LayoutI2C;
 }
 
+// The products to choose from: those found, or the built-in one when none are given.
+std::span<const model::Product> OrBuiltIn(std::span<const model::Product> products,
+                                          std::optional<model::Product>& builtIn) {
+  if (!products.empty()) return products;
+  builtIn = model::BuiltInProduct();
+  return std::span(&*builtIn, 1);
+}
+
 }  // namespace
 
-std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, std::string& error) {
+std::string SimulatedProductMistake(const GlobalOptions& options,
+                                    std::span<const model::Product> products) {
+  std::optional<model::Product> builtIn;
+  products = OrBuiltIn(products, builtIn);
+  if (!options.simulatedProduct || model::FindProduct(products, *options.simulatedProduct)) {
+    return {};
+  }
+  std::string names;
+  for (const model::Product& product : products)
+    names += (names.empty() ? "" : ", ") + product.name;
+  return "--simulate: there is no product named \"" + *options.simulatedProduct + "\" (" + names +
+         ")";
+}
+
+std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, std::string& error,
+                                                 std::span<const model::Product> products) {
   std::unique_ptr<Environment> env(new Environment());
   if (options.simulate) {
+    error = SimulatedProductMistake(options, products);
+    if (!error.empty()) return nullptr;
+    std::optional<model::Product> builtIn;
+    products = OrBuiltIn(products, builtIn);
+    const model::Product& product = options.simulatedProduct
+                                        ? *model::FindProduct(products, *options.simulatedProduct)
+                                        : products[model::HomeProduct(products)];
     // Nothing real waits on a simulated device, so neither do we.
     env->clock_ = std::make_unique<device::FakeClock>();
     if (options.simStateFile && std::filesystem::exists(*options.simStateFile)) {
@@ -34,16 +62,20 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
       }
       env->mouse_ = std::move(state.mouse);
     } else {
-      const auto image = shell::ResourceBytes("Corvid88Data");
-      const device::MemoryLayout layout = options.simulatedLayout.value_or(
-          BuildsOwnLayout(image ? *image : std::span<const std::uint8_t>{}));
-      env->mouse_ = std::make_unique<sim::StandInMouse>(sim::StandInMouseConfig::ForLayout(layout),
-                                                        *env->clock_);
-      // A new stand-in mouse comes from the factory with the build's default configuration.
-      if (image) {
-        env->mouse_->SetBank(0, image->subspan(0, device::kParameterSectionSize));
+      const std::span<const std::uint8_t> image = product.image;
+      sim::StandInMouseConfig config = sim::StandInMouseConfig::ForLayout(
+          options.simulatedLayout.value_or(ProductsOwnLayout(product)));
+      config.vendorId = product.header.vendorId;
+      config.productId = product.header.productId;
+      env->mouse_ = std::make_unique<sim::StandInMouse>(config, *env->clock_);
+      // A new stand-in mouse comes from the factory with its product's default configuration and
+      // identity.
+      if (image.size() >= model::DefaultImageLayout::kHeaderSize) {
+        env->mouse_->SetBank(0, image.subspan(0, device::kParameterSectionSize));
         env->mouse_->SetBank(
-            1, image->subspan(device::kParameterSectionSize, device::kProfileSectionSize));
+            1, image.subspan(device::kParameterSectionSize, device::kProfileSectionSize));
+        env->mouse_->SetIdentityBytes(product.header.identityBytes[0],
+                                      product.header.identityBytes[1]);
       }
     }
     env->stateFile_ = options.simStateFile;

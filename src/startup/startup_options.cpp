@@ -15,7 +15,9 @@ std::optional<device::MemoryLayout> ParseLayout(std::string_view name) {
 
 const char* const kStartupOptionsUsage =
     "  --simulate[=i2c|flash-i2c|flash-flash]\n"
-    "                     use the stand-in mouse (default: a layout the build serves)\n"
+    "                     use the stand-in mouse, in that memory layout (default: one its\n"
+    "                     product is made for); --simulate=PRODUCT[:LAYOUT] plays a mouse of a\n"
+    "                     product found (see 'corvid88ctl products'), by default the built-in one\n"
     "  --sim-state=FILE   load the stand-in mouse from FILE, save it back afterwards\n"
     "  --trace=FILE       append every feature report to FILE\n"
     "  --library=FILE     the PC macro library file to use\n"
@@ -29,11 +31,26 @@ OptionTaken TakeStartupOption(const std::vector<std::string_view>& args, std::si
     return OptionTaken::kTaken;
   }
   if (arg.starts_with("--simulate=")) {
+    // A layout, a product, or a product and a layout: "flash-flash", "mine", "mine:i2c".
     options.environment.simulate = true;
-    options.environment.simulatedLayout = ParseLayout(arg.substr(arg.find('=') + 1));
-    if (options.environment.simulatedLayout) return OptionTaken::kTaken;
-    error = "unknown layout in " + std::string(arg) + " (i2c, flash-i2c or flash-flash)";
-    return OptionTaken::kInvalid;
+    const std::string_view value = arg.substr(arg.find('=') + 1);
+    const std::size_t colon = value.find(':');
+    options.environment.simulatedLayout =
+        ParseLayout(colon == std::string_view::npos ? value : value.substr(colon + 1));
+    if (colon == std::string_view::npos && options.environment.simulatedLayout) {
+      return OptionTaken::kTaken;
+    }
+    const std::string_view product = value.substr(0, colon);
+    if (product.empty() ||
+        (colon != std::string_view::npos && !options.environment.simulatedLayout)) {
+      error =
+          "--simulate takes a layout (i2c, flash-i2c or flash-flash), a product, or both as "
+          "PRODUCT:LAYOUT; not '" +
+          std::string(value) + "'";
+      return OptionTaken::kInvalid;
+    }
+    options.environment.simulatedProduct = std::string(product);
+    return OptionTaken::kTaken;
   }
   // A value follows its option after "=" or as the next word.
   const std::size_t equals = arg.find('=');
