@@ -4,7 +4,7 @@ language, and Reset asks first, in the language on show, with No as the answer t
 mouse as it is. Checked by the X server's window name and the stand-in mouse's trace.
 
 Run by CTest through run-under-xvfb; by hand:
-    tests/e2e/run-under-xvfb language_and_reset_test.py build/src/app/corvid88 resources FOLDER
+    tests/e2e/run-under-xvfb language_and_reset_test.py build/bin/corvid88 resources FOLDER
 """
 
 import subprocess

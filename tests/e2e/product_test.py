@@ -8,11 +8,11 @@ Run by CTest through run-under-xvfb; by hand:
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
 import window_driver as drive
+import window_test as base
 
 PRODUCT = "my-mouse"
 NAME = "My Test Mouse"
@@ -49,60 +49,55 @@ def write_product(program, folder):
     return config
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    program, resources, folder = sys.argv[1:]
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    os.environ["XDG_CONFIG_HOME"] = write_product(program, folder)
-    window = drive.Window(program, folder, extra_args=[f"--simulate={PRODUCT}"])
-    failed = None
-    try:
-        window.attach()
-        # Before the mouse is found the home product's RGB arrangement shows.
-        rgb = window.centre(window.find("Button 8"))
-        lines = window.wait_for_mouse(40)
-        if lines[0] != "set 40 0D 00 00 00 00 00 00":
-            raise drive.StepFailed(f"the mouse was not identified first: {lines[:3]}")
-        # A Flash/Flash mouse keeps its identity at 0x6000: the read shows the layout was found.
-        if "set 40 09 60 00 00 02 00 00" not in lines:
-            raise drive.StepFailed("the identity was not read where a Flash mouse keeps it")
-        def moved():
-            centre = window.centre(window.find("Button 8"))
-            return centre if centre != rgb else None
-        zk = drive.wait_until("button 8 in the ZK arrangement", moved, 10)
-        # ZK puts button 8 at the right of the key page, RGB at its lower left.
-        if not zk[0] > rgb[0] + 200:
-            raise drive.StepFailed(f"button 8 moved from {rgb} to {zk}, not to the ZK place")
-        # The desktop's title of the window names the product first.
-        caption = f"{NAME} — {drive.language_texts(resources, 1)['Title']}"
+def the_mouse_of_the_product_is_found(run):
+    run.window.attach()
+    # Before the mouse is found the home product's RGB arrangement shows.
+    run.rgb_place = run.window.centre(run.window.find("Button 8"))
+    lines = run.window.wait_for_mouse(40)
+    run.check(lines[0] == "set 40 0D 00 00 00 00 00 00",
+              f"the mouse was not identified first: {lines[:3]}")
+    # A Flash/Flash mouse keeps its identity at 0x6000: the read shows its layout was found.
+    run.check("set 40 09 60 00 00 02 00 00" in lines,
+              "the identity was not read where a Flash mouse keeps it")
 
-        def titled():
-            found = subprocess.run(["xdotool", "search", "--name", f"^{caption}$"],
-                                   capture_output=True, text=True, timeout=10)
-            return found.returncode == 0 and found.stdout.strip()
-        try:
-            drive.wait_until(f"a window titled {caption!r}", titled, 10)
-        except drive.StepFailed as error:
-            names = subprocess.run(["sh", "-c", "for w in $(xdotool search --name Corvid); do "
-                                    "xdotool getwindowname $w; done"],
-                                   capture_output=True, text=True, timeout=10).stdout
-            raise drive.StepFailed(f"{error}; the windows are {names!r}")
-        drive.screenshot(os.path.join(folder, "product.png"))
-        print("ok   the user's product is found and laid out as its own", flush=True)
-    except Exception as error:  # a step's failure or the tree's: either fails the test
-        failed = f"FAIL: {error}"
-    finally:
-        window.close()
-    if failed:
-        print(failed, flush=True)
-        print(f"the window's output:\n{window.output()}", flush=True)
-        print(f"the trace's last lines: {window.trace_lines()[-5:]}", flush=True)
-        return 1
-    return 0
+
+def its_key_page_arrangement_shows(run):
+    def moved():
+        centre = run.window.centre(run.window.find("Button 8"))
+        return centre if centre != run.rgb_place else None
+    zk_place = drive.wait_until("button 8 in the ZK arrangement", moved, 10)
+    # ZK puts button 8 at the right of the key page, RGB at its lower left.
+    run.check(zk_place[0] > run.rgb_place[0] + 200,
+              f"button 8 moved from {run.rgb_place} to {zk_place}, not to the ZK place")
+    drive.screenshot(os.path.join(run.folder, "product.png"))
+
+
+def the_title_names_the_product(run):
+    title = f"{NAME} — {run.text('Title')}"
+
+    def titled():
+        found = subprocess.run(["xdotool", "search", "--name", f"^{title}$"],
+                               capture_output=True, text=True, timeout=10)
+        return found.returncode == 0 and found.stdout.strip()
+    try:
+        drive.wait_until(f"a window titled {title!r}", titled, 10)
+    except drive.StepFailed as error:
+        names = subprocess.run(["sh", "-c", "for w in $(xdotool search --name .); do "
+                                "xdotool getwindowname $w; done"],
+                               capture_output=True, text=True, timeout=10).stdout
+        raise drive.StepFailed(f"{error}; the windows are {names!r}")
+
+
+STEPS = [
+    the_mouse_of_the_product_is_found,
+    its_key_page_arrangement_shows,
+    the_title_names_the_product,
+]
+
+
+def use_the_product(program, folder):
+    os.environ["XDG_CONFIG_HOME"] = write_product(program, folder)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(base.run_steps(STEPS, __doc__, [f"--simulate={PRODUCT}"], use_the_product))

@@ -36,7 +36,7 @@ def prepare_mouse(ctl, folder):
 def main():
     program, resources, out = sys.argv[1:4]
     ctl = os.environ.get("CORVID88CTL",
-                         os.path.join(os.path.dirname(program), "..", "..", "corvid88ctl"))
+                         os.path.join(os.path.dirname(program), "corvid88ctl"))
     os.makedirs(out, exist_ok=True)
     work = os.path.join(out, ".work")
     shutil.rmtree(work, ignore_errors=True)

@@ -25,11 +25,11 @@ MOUSE_FOUND_TIMEOUT = 40
 
 
 class Run:
-    def __init__(self, program, resources, folder):
+    def __init__(self, program, resources, folder, extra_args=()):
         self.resources = resources
         self.folder = folder
         self.texts = {n: drive.language_texts(resources, n) for n in (1, 2, 3)}
-        self.window = drive.Window(program, folder)
+        self.window = drive.Window(program, folder, extra_args)
         self.language = 1
 
     def text(self, key, language=None):
@@ -224,9 +224,10 @@ STEPS = [
 ]
 
 
-def run_steps(steps, doc):
-    """Runs the steps in order against a new window; the first failure ends the run. Arguments
-    come from the command line: CORVID88 RESOURCES FOLDER."""
+def run_steps(steps, doc, extra_args=(), prepare=None):
+    """Runs the steps in order against a new window started with `extra_args`; the first failure
+    ends the run. Arguments come from the command line: CORVID88 RESOURCES FOLDER. `prepare`, when
+    given, is called with the program and the fresh folder before the window starts."""
     if len(sys.argv) != 4:
         print(doc)
         return 2
@@ -234,7 +235,9 @@ def run_steps(steps, doc):
     # A fresh folder: the trace of an earlier run would be appended to.
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    run = Run(program, resources, folder)
+    if prepare:
+        prepare(program, folder)
+    run = Run(program, resources, folder, extra_args)
     failed = None
     try:
         for step in steps:
