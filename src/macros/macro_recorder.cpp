@@ -10,14 +10,21 @@ namespace {
 
 using model::TKeyboardHookKey;
 
-// The keys recorded as modifier steps, with their masks.
+// The keys recorded as modifier steps, with their masks: either key of a pair is the modifier, and
+// AltGr (the right Alt) is Alt.
 std::uint8_t ModifierMaskOf(TKeyboardHookKey key) {
   switch (key) {
     case TKeyboardHookKey::kh_Shift:
+    case TKeyboardHookKey::kh_LShift:
+    case TKeyboardHookKey::kh_RShift:
       return kModifierShift;
     case TKeyboardHookKey::kh_Control:
+    case TKeyboardHookKey::kh_LControl:
+    case TKeyboardHookKey::kh_RControl:
       return kModifierCtrl;
     case TKeyboardHookKey::kh_Alt:
+    case TKeyboardHookKey::kh_LAlt:
+    case TKeyboardHookKey::kh_RAlt:
       return kModifierAlt;
     case TKeyboardHookKey::kh_LWIN:
       return kModifierLeftWindows;

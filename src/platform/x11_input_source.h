@@ -2,17 +2,18 @@
 #pragma once
 
 // Key and mouse-button input of the whole X11 session for the macro recorder, read as XInput 2 raw
-// events on a thread of its own, so that keys typed into other programs are recorded too.
+// events on a thread of its own, so that keys typed and clicks made in other programs are recorded
+// too. Raw events reach every client that asks for them only from XInput 2.1 on (under 2.0 the
+// client holding a grab takes them, and a click into a window loses its release), so the source
+// asks for 2.2 and refuses to run on a server that grants less.
 //
-// Keys are identified by the keysym of their unshifted level, the way the key tables name them
-// ("A" for the A key, "1" for the 1 key whatever Shift does); keypad keys count as keypad keys
-// whether Num Lock is on or not, as the mouse sends the key's own code either way.
+// Keys are taken by their place on the keyboard (the X key code), which is what the mouse plays
+// back, whatever layout is active: the A key records as "A" under a Russian layout too.
 //
 // Under Wayland a program sees only the input sent to its own windows: the source then reports
 // itself unavailable and the window records the events that reach it.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,18 +23,18 @@
 
 namespace corvid::platform {
 
-// The key identity of an X keysym; kh_None for keysyms no key of the tables stands for.
-model::TKeyboardHookKey KeyOfKeysym(std::uint32_t keysym);
-
 // Buttons 1 left, 2 middle, 3 right, 8 backward, 9 forward; the wheel (4..7) and others give none.
 std::optional<InputButton> ButtonOfX11Button(int button);
 
 enum class RawEventType { kKeyPress, kKeyRelease, kButtonPress, kButtonRelease };
 
-// One raw event as the recorder wants it: `detail` is the keycode or the button number,
-// `keysymOf` gives the keysym of a keycode. None for keys and buttons the recorder has no use for.
-std::optional<InputEvent> DecodeRawEvent(RawEventType type, int detail, std::uint64_t timeMs,
-                                         const std::function<std::uint32_t(int)>& keysymOf);
+// One raw event as the recorder wants it: `detail` is the X key code or the button number. None
+// for keys and buttons the recorder has no use for.
+std::optional<InputEvent> DecodeRawEvent(RawEventType type, int detail, std::uint64_t timeMs);
+
+// Why the XInput version the server granted cannot give the whole desktop's clicks; empty when
+// it can (2.1 or later).
+std::string XInputVersionProblem(int major, int minor);
 
 // The X server's millisecond time wraps every 49.7 days; this keeps counting across the wrap.
 class X11TimeExtender {

@@ -88,6 +88,12 @@ TEST(MacroRecorderTest, EventSequencesGiveTheirLines) {
         Down(K::kh_LWIN)},
        {"00", "1 Ctrl CODE:8101", "1 Right Windows CODE:8180", "2 Right Windows CODE:0180",
         "2 Ctrl CODE:0101", "1 Alt CODE:8104", "1 Left Windows CODE:8108"}},
+      {"either key of a modifier pair, AltGr included, is the modifier",
+       DelayMode::kNoDelay,
+       {Down(K::kh_RShift), Up(K::kh_RShift), Down(K::kh_RAlt), Up(K::kh_RAlt),
+        Down(K::kh_LControl), Up(K::kh_LControl)},
+       {"00", "1 Shift CODE:8102", "2 Shift CODE:0102", "1 Alt CODE:8104", "2 Alt CODE:0104",
+        "1 Ctrl CODE:8101", "2 Ctrl CODE:0101"}},
       // Typing "AA" with Shift held: the second A is a new press, not a repeat.
       {"a key pressed again while another is held",
        DelayMode::kNoDelay,

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/x11_input_source.h"
 
-#include <X11/XF86keysym.h>
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "macros/macro_recorder.h"
+#include "support/x_test_window.h"
 
 extern char** environ;
 
@@ -26,80 +25,18 @@ namespace {
 
 using K = model::TKeyboardHookKey;
 
-TEST(X11InputSourceTest, KeysymsMapToKeyIdentities) {
-  struct Case {
-    std::uint32_t keysym;
-    K key;
-  };
-  const Case cases[] = {
-      {XK_a, K::kh_A},
-      {XK_A, K::kh_A},
-      {XK_z, K::kh_Z},
-      {XK_0, K::kh_0},
-      {XK_9, K::kh_9},
-      {XK_F1, K::kh_F1},
-      {XK_F24, K::kh_F24},
-      {XK_Return, K::kh_Return},
-      {XK_KP_Enter, K::kh_Return},
-      {XK_space, K::kh_Space},
-      // Both keys of a modifier give the key the mouse stores as that modifier.
-      {XK_Shift_R, K::kh_Shift},
-      {XK_Control_R, K::kh_Control},
-      {XK_ISO_Level3_Shift, K::kh_Alt},
-      {XK_Super_L, K::kh_LWIN},
-      {XK_Super_R, K::kh_RWIN},
-      // Keypad keys with Num Lock off are still the keypad keys.
-      {XK_KP_1, K::kh_Numpad1},
-      {XK_KP_End, K::kh_Numpad1},
-      {XK_KP_Begin, K::kh_Numpad5},
-      {XK_KP_Delete, K::kh_Decimal},
-      {XK_semicolon, K::kh_OEM_1},
-      {XK_grave, K::kh_OEM_3},
-      {XK_apostrophe, K::kh_OEM_7},
-      {XK_equal, K::kh_OEM_Plus},
-      {XF86XK_AudioRaiseVolume, K::kh_Volume_Up},
-      {XF86XK_Back, K::kh_Browser_Back},
-      // Shifted symbols never come from the unshifted level; keys of other layouts have no name.
-      {XK_exclam, K::kh_None},
-      {XK_ssharp, K::kh_None},
-      {0, K::kh_None},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keysym);
-    EXPECT_EQ(KeyOfKeysym(c.keysym), c.key);
-  }
-}
-
-// Every key the mouse can store is reachable from some keysym, except the left/right variants of
-// Shift, Ctrl and Alt, which the keyboard gives as the plain modifier keys.
-TEST(X11InputSourceTest, EveryStorableKeyHasAKeysym) {
-  std::set<K> reached;
-  for (std::uint32_t keysym = 0; keysym <= 0xFFFF; ++keysym) reached.insert(KeyOfKeysym(keysym));
-  for (std::uint32_t keysym = 0x1008FF00; keysym <= 0x1008FFFF; ++keysym) {
-    reached.insert(KeyOfKeysym(keysym));
-  }
-  const std::set<K> plainModifiers = {K::kh_LShift,   K::kh_RShift, K::kh_LControl,
-                                      K::kh_RControl, K::kh_LAlt,   K::kh_RAlt};
-  for (int i = 0; i < model::kKeyboardHookKeyCount; ++i) {
-    const auto key = static_cast<K>(i);
-    if (model::UsageOfKey(key) == 0 || plainModifiers.contains(key)) continue;
-    EXPECT_TRUE(reached.contains(key)) << model::NameOfKey(key);
-  }
-}
-
 TEST(X11InputSourceTest, RawEventsDecode) {
-  const auto keysymOf = [](int keycode) -> std::uint32_t {
-    return keycode == 38 ? XK_a : keycode == 50 ? XK_Shift_L : XK_ssharp;
-  };
   struct Case {
     RawEventType type;
     int detail;
     std::optional<InputEvent> expected;
   };
   const Case cases[] = {
+      // Keys by their X key code, whatever the layout makes of them.
       {RawEventType::kKeyPress, 38, InputEvent::Key(K::kh_A, true, 7)},
-      {RawEventType::kKeyRelease, 50, InputEvent::Key(K::kh_Shift, false, 7)},
-      {RawEventType::kKeyPress, 20, std::nullopt},
+      {RawEventType::kKeyRelease, 50, InputEvent::Key(K::kh_LShift, false, 7)},
+      {RawEventType::kKeyPress, 94, std::nullopt},  // the ISO key left of Z
+      {RawEventType::kKeyPress, -1, std::nullopt},
       {RawEventType::kButtonPress, 1, InputEvent::Button(InputButton::kLeft, true, 7)},
       {RawEventType::kButtonRelease, 2, InputEvent::Button(InputButton::kMiddle, false, 7)},
       {RawEventType::kButtonPress, 3, InputEvent::Button(InputButton::kRight, true, 7)},
@@ -110,8 +47,16 @@ TEST(X11InputSourceTest, RawEventsDecode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail);
-    EXPECT_EQ(DecodeRawEvent(c.type, c.detail, 7, keysymOf), c.expected);
+    EXPECT_EQ(DecodeRawEvent(c.type, c.detail, 7), c.expected);
   }
+}
+
+// Under XInput 2.0 a click into a window gives its release to that window's client only.
+TEST(X11InputSourceTest, OnlyXInput21AndLaterGiveEveryClick) {
+  EXPECT_NE(XInputVersionProblem(2, 0), "");
+  EXPECT_EQ(XInputVersionProblem(2, 1), "");
+  EXPECT_EQ(XInputVersionProblem(2, 4), "");
+  EXPECT_EQ(XInputVersionProblem(3, 0), "");
 }
 
 TEST(X11InputSourceTest, ServerTimeKeepsCountingAcrossItsWrap) {
@@ -172,16 +117,15 @@ class PrivateXServer {
   }
   const std::string& Display() const { return display_; }
 
-  // Runs xdotool against this server; false when it could not run.
-  bool Xdotool(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), "xdotool");
+  // Runs a tool (xdotool, setxkbmap) against this server; false when it could not run.
+  bool Run(std::vector<std::string> arguments) const {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::string displayVariable = "DISPLAY=" + display_;
     char* envp[] = {displayVariable.data(), nullptr};
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp) != 0) return false;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp) != 0) return false;
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
@@ -191,9 +135,11 @@ class PrivateXServer {
   std::string display_;
 };
 
-TEST(X11InputSourceTest, RecordsRealInputOfAnXServer) {
+TEST(X11InputSourceTest, RecordsClicksIntoWindowsAndKeysByTheirPlace) {
   PrivateXServer server;
   if (server.Display().empty()) GTEST_SKIP() << "Xvfb is not available";
+  const testing_support::XTestWindow window(server.Display());
+  ASSERT_TRUE(window.Shown());
 
   std::mutex mutex;
   std::condition_variable arrived;
@@ -204,12 +150,17 @@ TEST(X11InputSourceTest, RecordsRealInputOfAnXServer) {
     events.push_back(event);
     arrived.notify_all();
   })) << source.UnavailableReason();
-  if (!server.Xdotool({"key", "a"}) || !server.Xdotool({"click", "3"})) {
+  // A key, a click into the other client's window, then the A key under a Russian layout, where it
+  // gives the Cyrillic ef.
+  if (!server.Run({"xdotool", "key", "a"}) ||
+      !server.Run({"xdotool", "mousemove", "50", "50", "click", "1"})) {
     GTEST_SKIP() << "xdotool is not available";
   }
+  ASSERT_TRUE(server.Run({"setxkbmap", "-layout", "ru"})) << "setxkbmap is not available";
+  ASSERT_TRUE(server.Run({"xdotool", "key", "Cyrillic_ef"}));
   {
     std::unique_lock lock(mutex);
-    arrived.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= 4; });
+    arrived.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= 6; });
   }
   source.Stop();
 
@@ -218,8 +169,9 @@ TEST(X11InputSourceTest, RecordsRealInputOfAnXServer) {
   recorder.SetDelayMode(macros::DelayMode::kNoDelay);
   recorder.Start();
   for (const InputEvent& event : events) recorder.Feed(event);
-  EXPECT_EQ(recorder.Stop(), (macros::MacroLines{"00", "1 A CODE:8204", "2 A CODE:0204",
-                                                 "1 RightKey CODE:00A2", "2 RightKey CODE:0022"}));
+  EXPECT_EQ(recorder.Stop(),
+            (macros::MacroLines{"00", "1 A CODE:8204", "2 A CODE:0204", "1 LeftKey CODE:00A1",
+                                "2 LeftKey CODE:0021", "1 A CODE:8204", "2 A CODE:0204"}));
 }
 
 }  // namespace
