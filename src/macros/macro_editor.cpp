@@ -96,6 +96,11 @@ void MacroEditor::Clear() {
 
 const MacroLines& MacroEditor::Lines() const { return boxRecording_ ? recorder_.Lines() : lines_; }
 
+std::optional<DelaySetting> MacroEditor::MadeWith() const {
+  if (lines_.size() < 2) return std::nullopt;
+  return DelaySettingOfLine(lines_.front());
+}
+
 std::optional<std::size_t> MacroEditor::SelectedItem() const {
   return boxRecording_ ? recorder_.SelectedItem() : selected_;
 }

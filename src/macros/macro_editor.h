@@ -91,6 +91,10 @@ class MacroEditor {
   const MacroLines& Lines() const;
   std::size_t StepCount() const { return Lines().empty() ? 0 : Lines().size() - 1; }
   bool Editable() const { return editable_; }
+  // The delay mode (and default delay) the shown macro was made with, as its line 0 says; nothing
+  // when it has no steps: an empty macro says nothing of how it was made, so the page keeps the
+  // user's choice.
+  std::optional<DelaySetting> MadeWith() const;
 
   std::optional<std::size_t> SelectedItem() const;
   // Selects a step; an index past the steps clears the selection.

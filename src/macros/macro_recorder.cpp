@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <ranges>
 
 namespace corvid::macros {
 namespace {
@@ -35,14 +36,22 @@ std::uint8_t ModifierMaskOf(TKeyboardHookKey key) {
   }
 }
 
+// The key line of a key going down or up.
+std::string KeyLine(TKeyboardHookKey key, bool down) {
+  const std::uint8_t mask = ModifierMaskOf(key);
+  return mask != 0 ? ModifierStepLine(down, mask)
+                   : KeyStepLine(down, model::NameOfKey(key), model::UsageOfKey(key));
+}
+
 // The button bit and whether it goes down, for each ButtonEvent in order.
 constexpr std::uint8_t kButtonBits[] = {kButtonLeft, kButtonRight, kButtonMiddle, kButtonForward,
                                         kButtonBackward};
 constexpr std::uint8_t kButtonUpBase = 0x20;
 constexpr std::uint8_t kButtonDownFlag = 0x80;
 
-// Room a press takes: the step and, unless delays are left out, the delay line before it.
-int PressReserve(DelayMode mode) { return mode == DelayMode::kNoDelay ? 2 : 5; }
+// Room a key press takes with its release: the two steps and, unless delays are left out, the
+// delay line before the press (its release is owed without one).
+int PressRoom(DelayMode mode) { return mode == DelayMode::kNoDelay ? 4 : 7; }
 
 int RecordLimitOf(DelayMode mode) {
   return mode == DelayMode::kNoDelay ? kRecordLimitNoDelay : kRecordLimitWithDelays;
@@ -98,7 +107,7 @@ void MacroRecorder::Begin(DelayMode mode, std::uint16_t delay) {
   lastTick_.reset();
   // Keys held from before the start are not known to be down; a later down of one counts as a
   // press.
-  keysDown_.clear();
+  held_.clear();
   pressedKeyCount_ = 0;
   recording_ = true;
 }
@@ -120,7 +129,7 @@ bool MacroRecorder::StartInsert(MacroLines lines, std::size_t selectedItem,
   // The limit applies to the whole macro the recorded lines go into, so that its body stays within
   // its slot whatever was recorded before.
   const int count = static_cast<int>(encoded.length) - 1;
-  if (count >= RecordLimitOf(mode) - PressReserve(mode)) return false;
+  if (count + PressRoom(mode) > RecordLimitOf(mode)) return false;
   Begin(mode, delay);
   insertMode_ = true;
   placement_ = placement;
@@ -132,6 +141,15 @@ bool MacroRecorder::StartInsert(MacroLines lines, std::size_t selectedItem,
 }
 
 MacroLines MacroRecorder::Stop() {
+  releasesAddedAtStop_ = 0;
+  if (recording_) {
+    // Released in the reverse order of going down, as fingers leave the keys; room was kept.
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+      WriteLine(ReleaseLine(*it), ReleaseCost(*it));
+      ++releasesAddedAtStop_;
+    }
+  }
+  held_.clear();
   recording_ = false;
   insertMode_ = false;
   stopRequest_ = false;
@@ -139,19 +157,44 @@ MacroLines MacroRecorder::Stop() {
   return lines_;
 }
 
-bool MacroRecorder::Admit(bool press) {
-  if (press) {
-    if (recordLimit_ - PressReserve(activeMode_) <= recordCount_) {
-      limitReached_ = true;
-      stopRequest_ = true;
-      return false;
-    }
+std::string MacroRecorder::ReleaseLine(const Held& held) {
+  if (held.isKey) return KeyLine(held.key, false);
+  return std::string(MouseButtonLine(static_cast<std::uint8_t>(kButtonUpBase | held.buttonBit)));
+}
+
+int MacroRecorder::DelayCost() const {
+  return activeMode_ != DelayMode::kNoDelay && lastTick_ ? 3 : 0;
+}
+
+int MacroRecorder::ReleasesOwed() const {
+  int owed = 0;
+  for (const Held& held : held_) owed += ReleaseCost(held);
+  return owed;
+}
+
+bool MacroRecorder::Admit(int stepCost, int owedChange) {
+  if (recordCount_ + DelayCost() + stepCost + ReleasesOwed() + owedChange <= recordLimit_) {
     return true;
   }
-  if (recordCount_ >= recordLimit_) {
-    stopRequest_ = true;
-    return false;
+  limitReached_ = true;
+  stopRequest_ = true;
+  return false;
+}
+
+bool MacroRecorder::Record(const Held& held, bool down, std::string line, std::uint64_t nowMs) {
+  const auto at = std::ranges::find(held_, held);
+  const bool isHeld = at != held_.end();
+  // A press owes its release; a release pays what its press owed (one of a key held from before
+  // the recording owes nothing).
+  const int owedChange = down ? ReleaseCost(held) : (isHeld ? -ReleaseCost(held) : 0);
+  if (!Admit(ReleaseCost(held), owedChange)) return false;
+  if (down) {
+    held_.push_back(held);
+  } else if (isHeld) {
+    held_.erase(at);
   }
+  WriteDelayLine(nowMs);
+  WriteLine(std::move(line), ReleaseCost(held));
   return true;
 }
 
@@ -184,54 +227,38 @@ void MacroRecorder::WriteDelayLine(std::uint64_t nowMs) {
   lastTick_ = nowMs;
 }
 
-RecorderUpdate MacroRecorder::Finish(bool changed) {
-  if (recordCount_ > recordLimit_) stopRequest_ = true;
-  return {changed, stopRequest_};
-}
+RecorderUpdate MacroRecorder::Finish(bool changed) { return {changed, stopRequest_}; }
 
 RecorderUpdate MacroRecorder::Key(TKeyboardHookKey key, bool down, std::uint64_t nowMs) {
   if (!recording_ || stopRequest_) return {};
   if (model::NameOfKey(key) == "255") return {};
-  const std::uint8_t mask = ModifierMaskOf(key);
-  const std::uint8_t usage = model::UsageOfKey(key);
   // A key the mouse has no code for would play as nothing.
-  if (mask == 0 && usage == 0) return {};
+  if (ModifierMaskOf(key) == 0 && model::UsageOfKey(key) == 0) return {};
 
-  bool accepted = false;
-  if (down) {
-    // The key is already down: an auto-repeat, whatever came in between.
-    if (!keysDown_.insert(key).second) return {};
-    accepted = Admit(true);
-    ++pressedKeyCount_;
-  } else {
-    keysDown_.erase(key);
-    accepted = Admit(false);
-    pressedKeyCount_ = std::max(0, pressedKeyCount_ - 1);
-  }
-  if (accepted) {
-    WriteDelayLine(nowMs);
-    WriteLine(
-        mask != 0 ? ModifierStepLine(down, mask) : KeyStepLine(down, model::NameOfKey(key), usage),
-        2);
-  }
-  return Finish(accepted);
+  const Held held{true, key, 0};
+  const bool isHeld = std::ranges::find(held_, held) != held_.end();
+  // The key is already down: an auto-repeat, whatever came in between.
+  if (down && isHeld) return {};
+  pressedKeyCount_ = down ? pressedKeyCount_ + 1 : std::max(0, pressedKeyCount_ - 1);
+  return Finish(Record(held, down, KeyLine(key, down), nowMs));
 }
 
 RecorderUpdate MacroRecorder::Buttons(ButtonEvents events, std::uint64_t nowMs) {
   if (!recording_ || stopRequest_) return {};
   bool changed = false;
-  for (int i = 0; i < kButtonEventCount; ++i) {
+  for (int i = 0; i < kButtonEventCount && !stopRequest_; ++i) {
     const auto event = static_cast<ButtonEvent>(i);
     if (!events.Has(event)) continue;
     const bool left = event == ButtonEvent::kLeftDown || event == ButtonEvent::kLeftUp;
     if (left && recordButtonHover_) continue;
     const bool down = i % 2 == 0;
-    if (!Admit(down)) continue;
-    const std::uint8_t typeByte = static_cast<std::uint8_t>(kButtonUpBase | kButtonBits[i / 2] |
-                                                            (down ? kButtonDownFlag : 0));
-    WriteDelayLine(nowMs);
-    WriteLine(std::string(MouseButtonLine(typeByte)), 1);
-    changed = true;
+    const std::uint8_t bit = kButtonBits[i / 2];
+    const Held held{false, model::TKeyboardHookKey::kh_None, bit};
+    // A button already down is not pressed again without its release.
+    if (down && std::ranges::find(held_, held) != held_.end()) continue;
+    const auto typeByte =
+        static_cast<std::uint8_t>(kButtonUpBase | bit | (down ? kButtonDownFlag : 0));
+    changed = Record(held, down, std::string(MouseButtonLine(typeByte)), nowMs) || changed;
   }
   return Finish(changed);
 }

@@ -9,16 +9,18 @@
 // input source's own thread never calls it. Timestamps are milliseconds of the caller's clock.
 //
 // Size: the steps it records cost 2 bytes per key line, 1 per mouse-button line and 3 per delay
-// line. A press (key or button) is refused once the recorded bytes reach the limit less the room a
-// press with its delay takes, and a release once they reach the limit itself; a refusal asks for
-// the recording to stop. So the encoded body, terminator included, stays within 250 bytes.
+// line. Room is always kept for the releases of the keys and buttons still held: an event is taken
+// only when it fits within the limit together with those releases, and a refused event asks for
+// the recording to stop. When a recording stops, the keys and buttons still held are released at
+// the macro's end (without delays), so that no macro plays a key held down for good. The recorded
+// bytes never exceed the limit, and the body stays within its slot.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macros/step_codec.h"
 #include "model/key_tables.h"
@@ -117,13 +119,16 @@ class MacroRecorder {
   void SetRecordButtonHover(bool over) { recordButtonHover_ = over; }
 
   // Ends the recording (normal or insert) and hands over the lines: the caller encodes them into
-  // the library macro. The recorder keeps them too, until the next start.
+  // the library macro. Keys and buttons still held are released at the end first. The recorder
+  // keeps the lines too, until the next start.
   MacroLines Stop();
+  // How many releases the last Stop() added for keys and buttons still held.
+  int ReleasesAddedAtStop() const { return releasesAddedAtStop_; }
 
   bool Recording() const { return recording_; }
   bool InsertMode() const { return insertMode_; }
   bool StopRequested() const { return stopRequest_; }
-  // A press was refused because the macro is full.
+  // An event was refused because the macro is full.
   bool LimitReached() const { return limitReached_; }
   const MacroLines& Lines() const { return lines_; }
   // The step selected in the list after the last line was written.
@@ -138,10 +143,28 @@ class MacroRecorder {
 
  private:
   void Begin(DelayMode mode, std::uint16_t delay);
+  // A key or button held down: the release the recording owes it.
+  struct Held {
+    bool isKey = true;
+    model::TKeyboardHookKey key = model::TKeyboardHookKey::kh_None;
+    std::uint8_t buttonBit = 0;
+    bool operator==(const Held&) const = default;
+  };
+  static int ReleaseCost(const Held& held) { return held.isKey ? 2 : 1; }
+  static std::string ReleaseLine(const Held& held);
+
   void WriteLine(std::string line, int cost);
   void WriteDelayLine(std::uint64_t nowMs);
-  // Whether a press (true) or a release may be written now; sets the limit flags when not.
-  bool Admit(bool press);
+  // Bytes the delay line before the next event takes.
+  int DelayCost() const;
+  // Bytes the releases of everything held take.
+  int ReleasesOwed() const;
+  // Whether an event whose step costs `stepCost` fits, with its delay line and with the releases
+  // still owed afterwards (`owedChange` the change it makes to them); sets the limit flags when
+  // not.
+  bool Admit(int stepCost, int owedChange);
+  // Records a press or a release of `held` when it fits; false when it was refused.
+  bool Record(const Held& held, bool down, std::string line, std::uint64_t nowMs);
   RecorderUpdate Finish(bool changed);
 
   DelayMode delayMode_ = DelayMode::kRecordedDelay;
@@ -165,7 +188,9 @@ class MacroRecorder {
   bool stopRequest_ = false;
   bool limitReached_ = false;
   int pressedKeyCount_ = 0;
-  std::set<model::TKeyboardHookKey> keysDown_;
+  int releasesAddedAtStop_ = 0;
+  // In the order they went down.
+  std::vector<Held> held_;
   std::optional<std::uint64_t> lastTick_;
 };
 

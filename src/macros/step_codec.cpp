@@ -191,6 +191,20 @@ std::string DelayModeLine(DelayMode mode, std::uint16_t defaultDelay) {
   return "00";
 }
 
+std::optional<DelaySetting> DelaySettingOfLine(std::string_view line0) {
+  if (line0 == "00") return DelaySetting{DelayMode::kNoDelay, 0};
+  if (line0 == "10") return DelaySetting{DelayMode::kRecordedDelay, 0};
+  if (!line0.starts_with("01")) return std::nullopt;
+  const std::string_view digits = line0.substr(2);
+  unsigned delay = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), delay);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || delay < 1 ||
+      delay > 65535) {
+    return std::nullopt;
+  }
+  return DelaySetting{DelayMode::kDefaultDelay, static_cast<std::uint16_t>(delay)};
+}
+
 std::string DelayStepLine(std::uint16_t milliseconds) {
   return "0 " + std::to_string(milliseconds);
 }

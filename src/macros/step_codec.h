@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,6 +77,15 @@ enum class DelayMode { kRecordedDelay, kDefaultDelay, kNoDelay };
 
 // "10", "01" + defaultDelay in decimal, or "00".
 std::string DelayModeLine(DelayMode mode, std::uint16_t defaultDelay);
+
+// What a line 0 says: the mode, and for the default-delay mode its delay (1..65535; 0 for the other
+// modes). Nothing for a line that is none of "00", "10" and "01" followed by such a delay.
+struct DelaySetting {
+  DelayMode mode = DelayMode::kNoDelay;
+  std::uint16_t delay = 0;
+  bool operator==(const DelaySetting&) const = default;
+};
+std::optional<DelaySetting> DelaySettingOfLine(std::string_view line0);
 
 // Builders of step lines, as the recorder and the editor write them.
 std::string DelayStepLine(std::uint16_t milliseconds);       // "0 50"

@@ -255,6 +255,24 @@ TEST(MacroEditorTest, StepCommandsNeedALibraryMacroAndAStep) {
   EXPECT_FALSE(editor.StepCommandsAvailable());
 }
 
+// A macro with steps tells the delay mode it was made with; an empty one tells nothing, so that
+// showing a new macro leaves the page's choice alone.
+TEST(MacroEditorTest, OnlyAMacroWithStepsTellsHowItWasMade) {
+  MacroRecorder recorder;
+  MacroEditor editor(recorder);
+  editor.ShowLibraryMacro(MacroBody{});
+  EXPECT_EQ(editor.MadeWith(), std::nullopt);
+  MacroBody body{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint8_t step[] = {0x82, 0x04, 0xFE, 0x00, 0x1E};
+    std::copy(std::begin(step), std::end(step), body.begin() + static_cast<std::ptrdiff_t>(5 * i));
+  }
+  editor.ShowLibraryMacro(body);
+  EXPECT_EQ(editor.MadeWith(), (DelaySetting{DelayMode::kDefaultDelay, 30}));
+  editor.ShowLibraryMacro(BodyOf({"1 A CODE:8204"}));
+  EXPECT_EQ(editor.MadeWith(), (DelaySetting{DelayMode::kNoDelay, 0}));
+}
+
 TEST(MacroEditorTest, RecordingIntoTheMacroThenCancelOrOk) {
   const Steps shown = {"1 A CODE:8204", "2 A CODE:0204"};
   for (const bool ok : {false, true}) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,7 +88,9 @@ TEST(MacroRecorderTest, EventSequencesGiveTheirLines) {
        {Down(K::kh_Control), Down(K::kh_RWIN), Up(K::kh_RWIN), Up(K::kh_Control), Down(K::kh_Alt),
         Down(K::kh_LWIN)},
        {"00", "1 Ctrl CODE:8101", "1 Right Windows CODE:8180", "2 Right Windows CODE:0180",
-        "2 Ctrl CODE:0101", "1 Alt CODE:8104", "1 Left Windows CODE:8108"}},
+        "2 Ctrl CODE:0101", "1 Alt CODE:8104", "1 Left Windows CODE:8108",
+        // still held at the stop: released at the end, the last pressed first
+        "2 Left Windows CODE:0108", "2 Alt CODE:0104"}},
       {"either key of a modifier pair, AltGr included, is the modifier",
        DelayMode::kNoDelay,
        {Down(K::kh_RShift), Up(K::kh_RShift), Down(K::kh_RAlt), Up(K::kh_RAlt),
@@ -118,16 +121,19 @@ TEST(MacroRecorderTest, EventSequencesGiveTheirLines) {
        DelayMode::kNoDelay,
        {Hover(true), Buttons({B::kLeftDown}), Buttons({B::kRightDown}), Buttons({B::kRightUp}),
         Buttons({B::kLeftUp}), Hover(false), Buttons({B::kLeftDown})},
-       {"00", "1 RightKey CODE:00A2", "2 RightKey CODE:0022", "1 LeftKey CODE:00A1"}},
+       {"00", "1 RightKey CODE:00A2", "2 RightKey CODE:0022", "1 LeftKey CODE:00A1",
+        "2 LeftKey CODE:0021"}},
       {"button events arriving together follow the fixed order",
        DelayMode::kNoDelay,
        {Buttons({B::kBackwardUp, B::kRightUp, B::kForwardDown, B::kMiddleDown, B::kLeftDown})},
        {"00", "1 LeftKey CODE:00A1", "2 RightKey CODE:0022", "1 MiddleKey CODE:00A4",
-        "1 Forward CODE:00A8", "2 Backward CODE:0030"}},
+        "1 Forward CODE:00A8", "2 Backward CODE:0030", "2 Forward CODE:0028",
+        "2 MiddleKey CODE:0024", "2 LeftKey CODE:0021"}},
       {"each button event gets its delay line",
        DelayMode::kRecordedDelay,
        {Down(K::kh_A, 100), Buttons({B::kMiddleDown, B::kMiddleUp}, 250)},
-       {"10", "1 A CODE:8204", "0 150", "1 MiddleKey CODE:00A4", "0 0", "2 MiddleKey CODE:0024"}},
+       {"10", "1 A CODE:8204", "0 150", "1 MiddleKey CODE:00A4", "0 0", "2 MiddleKey CODE:0024",
+        "2 A CODE:0204"}},
   };
   for (const RecordingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,25 +195,37 @@ std::vector<Ev> Pairs(int count) {
   return events;
 }
 
-TEST(MacroRecorderTest, TheLimitRefusesAndStops) {
+// Without delays, after 244 bytes: an event is taken only with room left for the releases of
+// everything then held; a refusal stops the recording, and what is still held is released at the
+// end.
+TEST(MacroRecorderTest, TheLimitKeepsRoomForTheReleasesOfWhatIsHeld) {
   struct LimitCase {
     std::string name;
-    std::vector<Ev> tail;  // after 244 bytes of pairs, without delays
-    int expectedCount;
+    std::vector<Ev> tail;
     bool expectedStop;
+    MacroLines expectedEnd;  // the last lines after the stop
   };
   const LimitCase cases[] = {
-      {"a press at 244 fits, its release at 246 too", {Down(K::kh_X), Up(K::kh_X)}, 248, false},
-      {"a press at 246 is refused", {Down(K::kh_X), Down(K::kh_Y)}, 246, true},
-      {"a button press at 246 is refused", {Down(K::kh_X), Buttons({B::kRightDown})}, 246, true},
-      {"a release that ends above 248 stops",
-       {Buttons({B::kLeftDown}), Down(K::kh_X), Up(K::kh_X)},
-       249,
-       true},
+      {"a press whose release fits, and its release",
+       {Down(K::kh_X), Up(K::kh_X)},
+       false,
+       {"1 X CODE:821B", "2 X CODE:021B"}},
+      {"a second key while the first is held",
+       {Down(K::kh_X), Down(K::kh_Y)},
+       true,
+       {"1 X CODE:821B", "2 X CODE:021B"}},
+      {"a button while a key is held",
+       {Down(K::kh_X), Buttons({B::kRightDown})},
+       true,
+       {"1 X CODE:821B", "2 X CODE:021B"}},
+      {"a click fits where a key press no longer does",
+       {Buttons({B::kRightDown}), Buttons({B::kRightUp}), Down(K::kh_X)},
+       true,
+       {"1 RightKey CODE:00A2", "2 RightKey CODE:0022"}},
       {"nothing is taken once the recording asked to stop",
        {Down(K::kh_X), Down(K::kh_Y), Up(K::kh_X), Buttons({B::kRightUp})},
-       246,
-       true},
+       true,
+       {"1 X CODE:821B", "2 X CODE:021B"}},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,12 +235,36 @@ TEST(MacroRecorderTest, TheLimitRefusesAndStops) {
     EXPECT_FALSE(Play(recorder, Pairs(61)));
     ASSERT_EQ(recorder.RecordCount(), 244);
     EXPECT_EQ(Play(recorder, c.tail), c.expectedStop);
-    EXPECT_EQ(recorder.StopRequested(), c.expectedStop);
-    EXPECT_EQ(recorder.RecordCount(), c.expectedCount);
-    const EncodedMacro encoded = MemoToMacro(recorder.Stop());
+    EXPECT_EQ(recorder.LimitReached(), c.expectedStop);
+    const MacroLines lines = recorder.Stop();
+    EXPECT_LE(recorder.RecordCount(), kRecordLimitNoDelay);
+    ASSERT_GE(lines.size(), c.expectedEnd.size());
+    EXPECT_EQ(
+        MacroLines(lines.end() - static_cast<std::ptrdiff_t>(c.expectedEnd.size()), lines.end()),
+        c.expectedEnd);
+    const EncodedMacro encoded = MemoToMacro(lines);
     ASSERT_TRUE(encoded.ok());
-    EXPECT_EQ(encoded.length, static_cast<std::size_t>(c.expectedCount) + 1);
+    EXPECT_EQ(encoded.length, static_cast<std::size_t>(recorder.RecordCount()) + 1);
   }
+}
+
+// Shift held while typing, with delays: the recording stops itself at the limit with Shift
+// released at the end, and Stop says how many releases it added.
+TEST(MacroRecorderTest, AKeyHeldAtTheLimitIsReleasedAtTheEnd) {
+  MacroRecorder recorder;
+  recorder.SetDelayMode(DelayMode::kRecordedDelay);
+  recorder.Start();
+  std::vector<Ev> typed{Down(K::kh_Shift, 0)};
+  for (std::uint64_t i = 1; i < 100; ++i) {
+    typed.push_back(Down(K::kh_A, i * 20));
+    typed.push_back(Up(K::kh_A, i * 20 + 10));
+  }
+  EXPECT_TRUE(Play(recorder, typed));
+  const MacroLines lines = recorder.Stop();
+  EXPECT_EQ(recorder.ReleasesAddedAtStop(), 1);
+  EXPECT_EQ(lines.back(), "2 Shift CODE:0102");
+  EXPECT_LE(recorder.RecordCount(), kRecordLimitWithDelays);
+  EXPECT_EQ(MemoToMacro(lines).length, static_cast<std::size_t>(recorder.RecordCount()) + 1);
 }
 
 // Whatever arrives, the recorded macro fits its slot.
@@ -250,10 +292,20 @@ TEST(MacroRecorderTest, RandomInputNeverOutgrowsTheBody) {
         }
       }
       EXPECT_TRUE(stopped);
-      const EncodedMacro encoded = MemoToMacro(recorder.Stop());
+      const MacroLines lines = recorder.Stop();
+      const EncodedMacro encoded = MemoToMacro(lines);
       ASSERT_TRUE(encoded.ok());
       EXPECT_EQ(encoded.length, static_cast<std::size_t>(recorder.RecordCount()) + 1);
-      EXPECT_LE(encoded.length, 250u);
+      EXPECT_LE(recorder.RecordCount(), recorder.RecordLimit());
+      // Nothing is left held down: every press has its release after it.
+      std::map<std::string, int> down;
+      for (const std::string& line : lines) {
+        if (line.starts_with("1 ")) ++down[line.substr(2, line.size() - 12)];
+        if (line.starts_with("2 ") && down[line.substr(2, line.size() - 12)] > 0) {
+          --down[line.substr(2, line.size() - 12)];
+        }
+      }
+      for (const auto& [name, count] : down) EXPECT_EQ(count, 0) << name;
     }
   }
 }
@@ -306,8 +358,8 @@ TEST(MacroRecorderTest, InsertModeNeedsAStepAndRoom) {
   EXPECT_FALSE(recorder.StartInsert(one, 1, InsertPlacement::kBefore, DelayMode::kNoDelay, 50));
   EXPECT_FALSE(recorder.StartInsert({"00"}, 0, InsertPlacement::kBefore, DelayMode::kNoDelay, 50));
 
-  // 246 bytes of steps leave no room for a press without delays; 245 leave room for one press and
-  // its release, but not for a press with its delay.
+  // The macro must leave room for a key press and its release: 4 bytes without delays, 7 with the
+  // delay before the press.
   MacroLines full = {"00"};
   for (int i = 0; i < 81; ++i) full.push_back("0 50");
   full.push_back("7 FD02");
@@ -315,13 +367,12 @@ TEST(MacroRecorderTest, InsertModeNeedsAStepAndRoom) {
   ASSERT_EQ(MemoToMacro(full).length, 247u);
   EXPECT_FALSE(recorder.StartInsert(full, 0, InsertPlacement::kAfter, DelayMode::kNoDelay, 50));
   full.erase(full.end() - 2);
-  full.push_back("8 FC");
-  ASSERT_EQ(MemoToMacro(full).length, 246u);
+  ASSERT_EQ(MemoToMacro(full).length, 245u);
   EXPECT_FALSE(
       recorder.StartInsert(full, 0, InsertPlacement::kAfter, DelayMode::kRecordedDelay, 50));
   EXPECT_TRUE(recorder.StartInsert(full, 0, InsertPlacement::kAfter, DelayMode::kNoDelay, 50));
   EXPECT_TRUE(Play(recorder, {Down(K::kh_A), Up(K::kh_A), Down(K::kh_B)}));
-  EXPECT_EQ(MemoToMacro(recorder.Stop()).length, 250u);
+  EXPECT_EQ(MemoToMacro(recorder.Stop()).length, 249u);
 }
 
 }  // namespace

@@ -132,6 +132,12 @@ TEST(StepCodecTest, DelayModeComesFromTheFirstFourDelays) {
     EXPECT_EQ(decoded.delayMode, c.mode) << c.line0;
     EXPECT_EQ(decoded.defaultDelay, c.defaultDelay) << c.line0;
     EXPECT_EQ(decoded.lines.size(), 1 + 2 * c.delays.size());
+    // Line 0 reads back as the mode it was made from.
+    EXPECT_EQ(DelaySettingOfLine(c.line0), (DelaySetting{c.mode, c.defaultDelay})) << c.line0;
+  }
+  // Lines of no mode (a text form given by hand) say nothing.
+  for (const char* line : {"", "01", "0100", "0170000", "01-5", "0150x", "11", "100"}) {
+    EXPECT_EQ(DelaySettingOfLine(line), std::nullopt) << line;
   }
 }
 
