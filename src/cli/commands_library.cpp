@@ -9,13 +9,13 @@
 #include "common/file_io.h"
 #include "macros/pc_macro_library.h"
 #include "macros/step_codec.h"
+#include "session/macro_result_text.h"
 #include "session/pc_library_opening.h"
 
 namespace corvid::cli {
 namespace {
 
 using macros::PCMacroResult;
-using macros::PCMacroStatus;
 
 // Reports a library result as the window would (a message by key) or with the file's error.
 int LibraryExit(CommandContext& context, const PCMacroResult& result) {
@@ -28,27 +28,8 @@ int LibraryExit(CommandContext& context, const PCMacroResult& result) {
     context.session.Show(result.messageKey);
     return kExitFailed;
   }
-  switch (result.status) {
-    case PCMacroStatus::kIgnored:
-      return Failure("nothing to do: the name is empty");
-    case PCMacroStatus::kLibraryFull:
-      return Failure("the library is full");
-    case PCMacroStatus::kNameTooLong:
-      return Failure("a macro name has at most 8 characters");
-    case PCMacroStatus::kNameNotText:
-      return Failure("a macro name must be UTF-8 text without NUL characters; it was not stored");
-    case PCMacroStatus::kNoSuchMacro:
-      return Failure("no such macro in the library");
-    case PCMacroStatus::kNoMacroInFile:
-      return Failure("the file holds no macro");
-    case PCMacroStatus::kReadFailed:
-    case PCMacroStatus::kWriteFailed:
-      return Failure(result.message);
-    case PCMacroStatus::kDone:
-    case PCMacroStatus::kDuplicateName:
-      break;
-  }
-  return kExitFailed;
+  const std::string text = session::LibraryResultText(context.session, result);
+  return text.empty() ? kExitFailed : Failure(text);
 }
 
 std::optional<std::size_t> FindByName(const macros::PcMacroLibrary& library,
@@ -171,7 +152,7 @@ int Delete(CommandContext& context, macros::PcMacroLibrary& library) {
 
 int ImportExit(CommandContext& context, const PCMacroResult& result) {
   if (result.fileRead && result.fileRead->IsShort()) {
-    std::cerr << "corvid88ctl: the file is shorter than its format; only what it holds was read\n";
+    std::cerr << "corvid88ctl: " << session::MacroText(session::macro_text::kShortFile) << "\n";
   }
   return LibraryExit(context, result);
 }

@@ -8,8 +8,8 @@
 #include "macros/device_macro_bindings.h"
 #include "macros/device_macros.h"
 #include "macros/step_codec.h"
-#include "model/key_code_text.h"
 #include "session/device_macro_operations.h"
+#include "session/macro_result_text.h"
 
 namespace corvid::cli {
 namespace {
@@ -34,30 +34,30 @@ int List(CommandContext& context) {
 }
 
 int Show(CommandContext& context, int index) {
+  // The number was checked: a macro without a view is one without steps.
   const auto view = context.session.Macros().ShowMacro(index);
-  if (!view) return Failure("no such macro in the mouse");
+  const std::size_t length = view ? view->bodyLength : 1;
+  const macros::MacroLines lines = view ? view->decoded.lines : macros::MacroLines{};
   if (context.Json()) {
     context.json["name"] = context.session.Macros().MacroName(index);
-    context.json["length"] = view->bodyLength;
-    context.json["lines"] = view->decoded.lines;
+    context.json["length"] = length;
+    context.json["lines"] = lines;
     return kExitOk;
   }
-  context.out << context.session.Macros().MacroName(index) << "  (" << view->bodyLength
-              << " bytes)\n";
-  const macros::MacroLines& lines = view->decoded.lines;
+  context.out << context.session.Macros().MacroName(index) << "  (" << length << " bytes)\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     context.out << "  " << lines[i] << "    " << macros::MacroLineDisplayText(lines, i) << "\n";
   }
   return kExitOk;
 }
 
-int ChangeExit(const session::DeviceMacroResult& result) {
+int ChangeExit(CommandContext& context, const session::DeviceMacroResult& result) {
   if (result.ok()) {
     // Buttons whose macro moved or went away are rebound; say which.
+    const model::CodeCaptionContext captions =
+        keys::CaptionContextOf(context.session, &context.session.Macros());
     for (const macros::ReboundKey& rebound : result.rebound) {
-      std::cerr << "button " << rebound.slot << " of layer " << rebound.layer + 1
-                << (rebound.fellBack ? " lost its macro and now does " : " now plays ")
-                << model::SlotCodeText(rebound.code) << "\n";
+      std::cerr << session::ReboundKeyText(context.session, rebound, captions) << "\n";
     }
     switch (result.written) {
       case session::MacroMemoryWrite::kWritten:
@@ -70,22 +70,13 @@ int ChangeExit(const session::DeviceMacroResult& result) {
     return kExitNoMouse;
   }
   // The operation has told the user already, as it does in the window.
-  if (!result.change.messageKey.empty()) return kExitFailed;
-  switch (result.change.status) {
-    case macros::DeviceMacroStatus::kFull:
-      return Failure("the mouse holds as many macros as it can");
-    case macros::DeviceMacroStatus::kNoSuchMacro:
-      return Failure("no such macro in the mouse");
-    case macros::DeviceMacroStatus::kBadName:
-      return Failure("the macro's name cannot be stored in the mouse");
-    case macros::DeviceMacroStatus::kNoLayout:
-      return kExitNoMouse;
-    case macros::DeviceMacroStatus::kWouldNotReadBack:  // the operation has said why
-    case macros::DeviceMacroStatus::kDone:
-    case macros::DeviceMacroStatus::kOutOfRange:
-      break;
+  if (!result.change.messageKey.empty() ||
+      result.change.status == macros::DeviceMacroStatus::kWouldNotReadBack) {
+    return kExitFailed;
   }
-  return kExitFailed;
+  if (result.change.status == macros::DeviceMacroStatus::kNoLayout) return kExitNoMouse;
+  const std::string_view key = session::DeviceMacroStatusKey(result.change.status);
+  return key.empty() ? kExitFailed : Failure(session::MacroText(key));
 }
 
 // The buttons of the mouse's layers, which follow a macro that moves or goes away.
@@ -130,8 +121,8 @@ int RunMacrosAdd(CommandContext& context) {
   const std::vector<std::string> names = library->RefreshPCMacroName();
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == context.Argument(1)) {
-      return ChangeExit(session::AddMacroToMouse(session, session.Macros(), library->Slot(i),
-                                                 ButtonPage(session)));
+      return ChangeExit(context, session::AddMacroToMouse(session, session.Macros(),
+                                                          library->Slot(i), ButtonPage(session)));
     }
   }
   return Failure("no macro named \"" + context.Argument(1) + "\" in the library");
@@ -143,7 +134,7 @@ int RunMacrosDelete(CommandContext& context) {
   const auto index = MacroNumber(context, context.Argument(1));
   if (!index) return kExitFailed;
   return ChangeExit(
-      session::DeleteDeviceMacro(session, session.Macros(), *index, ButtonPage(session)));
+      context, session::DeleteDeviceMacro(session, session.Macros(), *index, ButtonPage(session)));
 }
 
 }  // namespace corvid::cli

@@ -189,6 +189,7 @@ MacroAreaBuild BuildMacroArea(const I2CMacroTable& table, std::uint16_t firstBod
       }
       if (out >= kMacroAreaSize || grown - kMacroNameFieldSize > kMacroBodySize) {
         build.fits = false;
+        build.seamOverflow = grown > length && pos + length <= kMacroAreaSize;
         break;
       }
       record[out++] = byte;

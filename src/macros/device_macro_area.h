@@ -84,6 +84,8 @@ struct MacroAreaBuild {
   // False when a record did not fit in the area, or its body grew past a 256-byte slot by the
   // filler; that record and the later ones were left out of `image`.
   bool fits = true;
+  // The record that did not fit would have fitted but for the filler.
+  bool seamOverflow = false;
 };
 
 // Builds the area from the table's names, bodies and lengths. Never writes past the area and never

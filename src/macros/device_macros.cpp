@@ -43,7 +43,9 @@ bool ReadsBackAsBuilt(const MacroAreaBuild& build, std::size_t count,
 DeviceMacroChange Refused(DeviceMacroStatus status) {
   DeviceMacroChange change;
   change.status = status;
-  if (status == DeviceMacroStatus::kOutOfRange) change.messageKey = kMacroAreaFullMessage;
+  if (status == DeviceMacroStatus::kOutOfRange || status == DeviceMacroStatus::kSeamOverflow) {
+    change.messageKey = kMacroAreaFullMessage;
+  }
   return change;
 }
 
@@ -198,7 +200,10 @@ DeviceMacroChange DeviceMacros::AddMacro(const MacroNameField& name, const Macro
   trial.MacroLen[n] = static_cast<std::uint16_t>(kMacroNameFieldSize + storedLength);
   // The whole record, page seam filler included, must fit: the mouse has 512 bytes, not one more.
   const MacroAreaBuild build = BuildMacroArea(trial, FirstBodyAddress());
-  if (!build.fits) return Refused(DeviceMacroStatus::kOutOfRange);
+  if (!build.fits) {
+    return Refused(build.seamOverflow ? DeviceMacroStatus::kSeamOverflow
+                                      : DeviceMacroStatus::kOutOfRange);
+  }
   // No length is stored on the EEPROM: the record must read back as exactly the bytes stored. A
   // body with bytes that are not steps may end earlier by byte values than by the three zeros;
   // stored anyway, its tail would read back as a macro that was never added, and the records
@@ -270,6 +275,7 @@ std::optional<DeviceMacroView> DeviceMacros::ShowMacro(int index) const {
   DeviceMacroView view;
   view.bodyLength = length;
   view.hexText = BytesToHexText(body.first(std::min(length, body.size())));
+  std::copy_n(body.begin(), std::min(body.size(), view.body.size()), view.body.begin());
   view.decoded = MacroToMemo(body, std::min(length - 1, body.size()));
   return view;
 }

@@ -30,6 +30,8 @@ enum class DeviceMacroStatus {
   kNoLayout,          // the mouse's macro memory is not known yet: nothing changed
   kFull,              // 15 (EEPROM) or 32 (Flash) macros already: nothing changed, nothing said
   kOutOfRange,        // messageKey "Str103": the macro does not fit; nothing changed
+  kSeamOverflow,      // messageKey "Str103": the macro would fit, but the filler byte the page seam
+                      // needs would take its body past 256 bytes; nothing changed
   kNoSuchMacro,       // the index is not an item of the list
   kBadName,           // the name field would not read back as a macro (it starts with 00 00 or 0xFF
                       // bytes); nothing changed
@@ -40,7 +42,7 @@ enum class DeviceMacroStatus {
 
 struct DeviceMacroChange {
   DeviceMacroStatus status = DeviceMacroStatus::kDone;
-  std::string messageKey;  // "Str103" for kOutOfRange
+  std::string messageKey;  // "Str103" for kOutOfRange and kSeamOverflow
   // The item the list selects afterwards (the added macro; after a delete the item before the
   // deleted one, or item 0), when there is one.
   std::optional<int> selected;
@@ -52,6 +54,7 @@ struct DeviceMacroChange {
 struct DeviceMacroView {
   std::size_t bodyLength = 0;  // with the terminator
   std::string hexText;         // of bodyLength bytes
+  MacroBody body{};            // the body slot: bodyLength bytes, zero-filled after them
   DecodedMacro decoded;
 };
 

@@ -5,6 +5,7 @@
 #include "model/data_buf.h"
 #include "model/image_transfer.h"
 #include "session/long_transfer.h"
+#include "session/macro_result_text.h"
 
 namespace corvid::session {
 
@@ -29,7 +30,15 @@ DeviceMacroResult AddMacroToMouse(session::Session& session, DeviceMacros& macro
                                   const PCMacroSlot& macro, const ButtonPageView& page) {
   DeviceMacroResult result;
   result.change = macros.AddMacro(macro.name, macro.body);
-  if (!result.change.messageKey.empty()) session.Show(result.change.messageKey);
+  if (result.change.status == macros::DeviceMacroStatus::kSeamOverflow) {
+    // "Macro bin length out of range" alone would not tell why a macro that fits is refused.
+    const std::string& key = result.change.messageKey;
+    session.Observer().ShowMessage(
+        {key, session.Text(key) + "\n\n" + std::string(MacroText(macro_text::kSeamOverflow)),
+         false});
+  } else if (!result.change.messageKey.empty()) {
+    session.Show(result.change.messageKey);
+  }
   if (!result.ok()) return result;
   result.written = SaveDeviceMacros(session, macros, page);
   return result;
@@ -64,7 +73,7 @@ DeviceMacroExport ExportDeviceMacros(const DeviceMacros& macros,
   result.file = WithBinExtension(chosen);
   const std::vector<std::uint8_t> bytes = macros.ExportBytes();
   if (bytes.empty()) {
-    result.message = "the mouse's macro memory is not known";
+    result.message = MacroText(macro_text::kMemoryUnknown);
     return result;
   }
   const common::FileResult written = common::WriteFileAtomically(result.file, bytes);

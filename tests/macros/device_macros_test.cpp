@@ -316,8 +316,10 @@ TEST_F(DeviceMacrosI2C, AFullLengthBodyMayNotGrowPastItsSlotByTheFiller) {
   const Bytes seamAt221 = Concat({Repeated(0x21, 221), {0x81, 0x01}});
   Load({{"A", {0xA1}}});
   const MacroArea before = image.MacroImage;
-  EXPECT_EQ(macros.AddMacro(Name("Full"), Body(Concat({seamAt221, Repeated(0x21, 32)}))).status,
-            DeviceMacroStatus::kOutOfRange);
+  const DeviceMacroChange refused =
+      macros.AddMacro(Name("Full"), Body(Concat({seamAt221, Repeated(0x21, 32)})));
+  EXPECT_EQ(refused.status, DeviceMacroStatus::kSeamOverflow);
+  EXPECT_EQ(refused.messageKey, "Str103");
   EXPECT_EQ(image.MacroImage, before);
 
   ASSERT_TRUE(macros.AddMacro(Name("Fits"), Body(Concat({seamAt221, Repeated(0x21, 31)}))).ok());

@@ -6,6 +6,7 @@
 
 #include "model/image_transfer.h"
 #include "session/device_macro_operations.h"
+#include "session/macro_result_text.h"
 #include "shell/resources.h"
 #include "sim/simulated_bus.h"
 #include "sim/stand_in_mouse.h"
@@ -140,6 +141,25 @@ TEST_P(DeviceMacroSessionTest, ARefusedAddSendsNothing) {
   const DeviceMacroResult result = AddMacroToMouse(*session, macros, endless, Page());
   EXPECT_EQ(result.change.status, DeviceMacroStatus::kOutOfRange);
   EXPECT_EQ(observer.messages, std::vector<std::string>{"Str103"});
+  EXPECT_TRUE(trace.str().empty());
+  EXPECT_EQ(macros.MacroCount(), 0);
+}
+
+// A full 256-byte macro on an empty EEPROM would have a step on the page seam, which needs one
+// filler byte more than a macro may hold: refused with "Str103", and the user is told why.
+TEST_P(DeviceMacroSessionTest, AMacroThatTheSeamFillerWouldOutgrowIsRefusedAndExplained) {
+  if (GetParam() == MemoryLayout::LayoutFlashFlash) GTEST_SKIP() << "Flash blocks have no seam";
+  Connect();
+  PCMacroSlot full = LibraryMacro("Full", {});
+  std::fill(full.body.begin(), full.body.end() - 1, 0x21);
+  // Body byte 239 lands on area offset 255, behind the 16-byte name.
+  full.body[239] = 0x81;
+  full.body[240] = 0x01;
+  const DeviceMacroResult result = AddMacroToMouse(*session, macros, full, Page());
+  EXPECT_EQ(result.change.status, DeviceMacroStatus::kSeamOverflow);
+  EXPECT_EQ(observer.lastMessage.key, "Str103");
+  EXPECT_EQ(observer.lastMessage.text,
+            session->Text("Str103") + "\n\n" + std::string(MacroText(macro_text::kSeamOverflow)));
   EXPECT_TRUE(trace.str().empty());
   EXPECT_EQ(macros.MacroCount(), 0);
 }
