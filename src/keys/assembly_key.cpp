@@ -59,12 +59,15 @@ bool AssemblyKeyCapture::KeyPressed(model::TKeyboardHookKey key,
   if (IsShiftKey(key)) held_.shift = true;
   if (IsCtrlKey(key)) held_.ctrl = true;
   if (IsAltKey(key)) held_.alt = true;
+  // AltGr is the right Alt key, and counts as Alt: X11 reports no modifier for it, so only its own
+  // press and release tell that it is held.
+  if (key == K::kh_RAlt) rightAltDown_ = true;
 
   // A third key starts over, even one that is then ignored.
   if (keyCount_ >= 2) StartNewCombination();
 
   if (IsWinKey(key) || IsShiftKey(key) || IsCtrlKey(key) || IsAltKey(key)) return false;
-  if (held_.shift || held_.ctrl || held_.alt) return false;
+  if (held_.shift || held_.ctrl || held_.alt || rightAltDown_) return false;
   const std::uint8_t usage = model::UsageOfKey(key);
   // A key the mouse cannot send would show in the caption while the code holds nothing.
   if (usage == 0) return false;
@@ -86,9 +89,13 @@ void AssemblyKeyCapture::KeyReleased(model::TKeyboardHookKey key) {
   if (IsShiftKey(key)) held_.shift = false;
   if (IsCtrlKey(key)) held_.ctrl = false;
   if (IsAltKey(key)) held_.alt = false;
+  if (key == K::kh_RAlt) rightAltDown_ = false;
 }
 
-void AssemblyKeyCapture::ReleaseAllKeys() { held_ = {}; }
+void AssemblyKeyCapture::ReleaseAllKeys() {
+  held_ = {};
+  rightAltDown_ = false;
+}
 
 std::string AssemblyKeyCapture::Text() const {
   const std::array<std::pair<bool, const char*>, 4> modifiers = {

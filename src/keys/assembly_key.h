@@ -42,9 +42,10 @@ class AssemblyKeyCapture {
 
   // A key went down while the combination field has the focus. After two captured keys any press
   // starts a new combination (the checked modifiers stay). The Windows keys, the modifier keys,
-  // any key pressed while Shift, Ctrl or Alt is held, and keys that a button cannot store (no
-  // usage byte) are then ignored. `held`, when the event reports it, is what is held down now;
-  // without it the presses and releases seen so far decide. Returns whether the key was captured.
+  // any key pressed while Shift, Ctrl or Alt (AltGr included) is held, and keys that a button
+  // cannot store (no usage byte) are then ignored. `held`, when the event reports it, is what is
+  // held down now; without it the presses and releases seen so far decide. Returns whether the key
+  // was captured.
   bool KeyPressed(model::TKeyboardHookKey key, std::optional<HeldModifiers> held = std::nullopt);
   // A key went up: only a modifier key's release matters.
   void KeyReleased(model::TKeyboardHookKey key);
@@ -80,6 +81,7 @@ class AssemblyKeyCapture {
   std::uint8_t key2Usage_ = 0;
   std::string keysText_;
   HeldModifiers held_;
+  bool rightAltDown_ = false;
 };
 
 }  // namespace corvid::keys

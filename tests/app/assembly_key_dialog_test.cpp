@@ -4,7 +4,9 @@
 
 #include "app/dialogs/assembly_key_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -107,6 +109,40 @@ class AssemblyKeyDialogTest : public QObject {
       QCOMPARE(confirmed.at(0).at(1).toString(), code);
     }
     // Confirm ends the dialog either way.
+    QTRY_VERIFY(alive.isNull());
+  }
+
+  // Keys by their place, as X11 gives them on a German keyboard: AltGr+Q ("@") is Q pressed with
+  // AltGr, which is ignored as one pressed with Alt; E alone is E. The Menu key asks for the
+  // field's menu before its press arrives, and is captured as the Applications key.
+  void AltGrIsAltAndTheMenuKeyIsAKey() {
+    auto* dialog = new AssemblyKeyDialog(nullptr, {"Assembly Key", "Confirm", "Clear"}, Qt::cyan);
+    QPointer<AssemblyKeyDialog> alive(dialog);
+    dialog->show();
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edt_Assembly"));
+    const auto send = [edit](QEvent::Type type, int key, quint32 code, quint32 keysym,
+                             const QString& text) {
+      QKeyEvent event(type, key, Qt::NoModifier, code, keysym, 0, text);
+      QCoreApplication::sendEvent(edit, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_AltGr, 108, 0xFE03, {});
+    send(QEvent::KeyPress, Qt::Key_At, 24, 0x40, QStringLiteral("@"));
+    send(QEvent::KeyRelease, Qt::Key_At, 24, 0x40, QStringLiteral("@"));
+    send(QEvent::KeyRelease, Qt::Key_AltGr, 108, 0xFE03, {});
+    QCOMPARE(dialog->CombinationText(), QString());
+    send(QEvent::KeyPress, Qt::Key_E, 26, 0x65, QStringLiteral("e"));
+    QCOMPARE(dialog->CombinationText(), QStringLiteral("E"));
+
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, edit->rect().center(),
+                           edit->mapToGlobal(edit->rect().center()));
+    QCoreApplication::sendEvent(edit, &menu);
+    QVERIFY(!QApplication::activePopupWidget());
+    send(QEvent::KeyPress, Qt::Key_Menu, 135, 0xFF67, {});
+    QCOMPARE(dialog->CombinationText(), QStringLiteral("E+Applications"));
+    QSignalSpy confirmed(dialog, &AssemblyKeyDialog::Confirmed);
+    dialog->findChild<QPushButton*>(QStringLiteral("IB_Confirm"))->click();
+    QCOMPARE(confirmed.count(), 1);
+    QCOMPARE(confirmed.at(0).at(1).toString(), QStringLiteral("02000865"));
     QTRY_VERIFY(alive.isNull());
   }
 

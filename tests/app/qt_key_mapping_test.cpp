@@ -102,10 +102,14 @@ std::vector<Row> Rows() {
       {"keypad decimal comma", Qt::Key_Comma, 0xFFAC, 91, kKeypad, K::kh_Decimal},
       {"keypad separator", Qt::Key_Comma, 0xFFAC, 129, kKeypad, K::kh_Separator},
       {"keypad Enter", Qt::Key_Enter, 0xFF8D, 104, kKeypad, K::kh_Return},
-      {"keypad 7, Num Lock off", Qt::Key_Home, 0xFF95, 79, kKeypad, K::kh_Home},
-      {"keypad 5, Num Lock off", Qt::Key_Clear, 0xFF9D, 84, kKeypad, K::kh_Clear},
-      {"keypad 0, Num Lock off", Qt::Key_Insert, 0xFF9E, 90, kKeypad, K::kh_Insert},
-      {"keypad ., Num Lock off", Qt::Key_Delete, 0xFF9F, 91, kKeypad, K::kh_Delete},
+      // The mouse sends the place; the computer applies its own Num Lock.
+      {"keypad 7, Num Lock off", Qt::Key_Home, 0xFF95, 79, kKeypad, K::kh_Numpad7},
+      {"keypad 5, Num Lock off", Qt::Key_Clear, 0xFF9D, 84, kKeypad, K::kh_Numpad5},
+      {"keypad 0, Num Lock off", Qt::Key_Insert, 0xFF9E, 90, kKeypad, K::kh_Numpad0},
+      {"keypad ., Num Lock off", Qt::Key_Delete, 0xFF9F, 91, kKeypad, K::kh_Decimal},
+      {"keypad 7, Num Lock off, without a key code", Qt::Key_Home, 0xFF95, 0, kKeypad, K::kh_Home},
+      {"keypad 5, Num Lock off, without a key code", Qt::Key_Clear, 0xFF9D, 0, kKeypad,
+       K::kh_Clear},
       {"keypad 3 without native data", Qt::Key_3, 0, 0, kKeypad, K::kh_Numpad3},
       {"keypad * without native data", Qt::Key_Asterisk, 0, 0, kKeypad, K::kh_Multiply},
       {"keypad Enter without native data", Qt::Key_Enter, 0, 0, kKeypad, K::kh_Return},
@@ -132,11 +136,16 @@ std::vector<Row> Rows() {
       {"< without native data", Qt::Key_Less, 0, 0, Qt::ShiftModifier, K::kh_OEM_Comma},
       {"~ without native data", Qt::Key_AsciiTilde, 0, 0, Qt::ShiftModifier, K::kh_OEM_3},
 
-      // Other layouts: the place decides, except for the letters A..Z.
+      // Other layouts: the place decides.
       {"French 2 key", Qt::Key_Eacute, 0xE9, 11, 0, K::kh_2},
       {"French 3 key", Qt::Key_QuoteDbl, 0x22, 12, 0, K::kh_3},
-      {"French A on the US Q place", Qt::Key_A, 0x61, 24, 0, K::kh_A},
-      {"French comma on the US M place", Qt::Key_Comma, 0x2C, 58, 0, K::kh_OEM_Comma},
+      {"French A on the US Q place", Qt::Key_A, 0x61, 24, 0, K::kh_Q},
+      {"German Y on the US Z place", Qt::Key_Y, 0x79, 52, 0, K::kh_Z},
+      {"German AltGr+Q gives @ on the Q place", Qt::Key_At, 0x40, 24, 0, K::kh_Q},
+      {"German AltGr+E gives the euro sign on the E place", 0x20AC, 0x20AC, 26, 0, K::kh_E},
+      {"a media key on a key code of its own", Qt::Key_VolumeUp, 0x1008FF13, 600, 0,
+       K::kh_Volume_Up},
+      {"French comma on the US M place", Qt::Key_Comma, 0x2C, 58, 0, K::kh_M},
       {"German o-umlaut", Qt::Key_Odiaeresis, 0xF6, 47, 0, K::kh_OEM_1},
       {"Russian ef on the A place", 0x0424, 0x6C6, 38, 0, K::kh_A},
       {"an unknown character nowhere", 0x0424, 0, 0, 0, K::kh_None},
@@ -215,7 +224,7 @@ class QtKeyMappingTest : public QObject {
     const QKeyEvent rightShift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 62, 0xFFE2, 0);
     QCOMPARE(KeyOfQtKeyEvent(rightShift), K::kh_RShift);
     const QKeyEvent keypadHome(QEvent::KeyPress, Qt::Key_Home, Qt::KeypadModifier, 79, 0xFF95, 0);
-    QCOMPARE(KeyOfQtKeyEvent(keypadHome), K::kh_Home);
+    QCOMPARE(KeyOfQtKeyEvent(keypadHome), K::kh_Numpad7);
     const QKeyEvent keypadSeven(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier, 79, 0xFFB7, 0);
     QCOMPARE(KeyOfQtKeyEvent(keypadSeven), K::kh_Numpad7);
     const QKeyEvent frenchTwo(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, 11, 0xE9, 0);

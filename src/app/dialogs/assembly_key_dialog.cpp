@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/dialogs/assembly_key_dialog.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -175,6 +176,14 @@ bool AssemblyKeyDialog::eventFilter(QObject* watched, QEvent* event) {
       // Every key belongs to the field while it has the keyboard.
       event->accept();
       return true;
+    case QEvent::ContextMenu:
+      // The Menu key asks for the field's menu before its own press arrives: it is a key to
+      // capture here (Applications), and the menu would take the keyboard away.
+      if (static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        return true;
+      }
+      break;
     case QEvent::FocusOut:
       capture_.ReleaseAllKeys();
       break;

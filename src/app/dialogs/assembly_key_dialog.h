@@ -19,9 +19,10 @@ namespace corvid::app {
 // the middle, and closes on Confirm or its close area. Each opening is a new dialog with an empty
 // combination.
 //
-// The combination field takes every key, Tab and Escape included, since a button may send them;
-// Shift+Tab leaves it for the boxes and buttons. Keys held down repeat without being captured
-// again: a held key is one key.
+// The combination field takes every key, Tab, Escape and the Menu key included, since a button may
+// send them; Shift+Tab leaves it for the boxes and buttons. Keys held down repeat without being
+// captured again: a held key is one key. Keys are taken by their place on the keyboard, as the
+// mouse sends them, and a key pressed with AltGr is ignored as one pressed with Alt.
 class AssemblyKeyDialog final : public QWidget {
   Q_OBJECT
 

@@ -4,6 +4,8 @@
 #include <QtCore/Qt>
 #include <optional>
 
+#include "platform/key_positions.h"
+
 namespace corvid::app {
 namespace {
 
@@ -27,25 +29,11 @@ constexpr std::uint32_t kXkLastKeypad = 0xFFBD;   // KP_Equal
 constexpr std::uint32_t kXkKp0 = 0xFFB0;
 constexpr std::uint32_t kXkKp9 = 0xFFB9;
 
-// X key codes (Linux input codes + 8).
-constexpr std::uint32_t kCodeLeftShift = 50;
-constexpr std::uint32_t kCodeRightShift = 62;
-constexpr std::uint32_t kCodeLeftCtrl = 37;
-constexpr std::uint32_t kCodeRightCtrl = 105;
-constexpr std::uint32_t kCodeLeftAlt = 64;
-constexpr std::uint32_t kCodeRightAlt = 108;
-constexpr std::uint32_t kCodeLeftMeta = 133;
-constexpr std::uint32_t kCodeRightMeta = 134;
-constexpr std::uint32_t kCodeKeypadDot = 91;
-
 enum class Side { kUnknown, kLeft, kRight };
 
-Side SideOf(std::uint32_t keysym, std::uint32_t code, std::uint32_t leftSym, std::uint32_t rightSym,
-            std::uint32_t leftCode, std::uint32_t rightCode) {
+Side SideOf(std::uint32_t keysym, std::uint32_t leftSym, std::uint32_t rightSym) {
   if (keysym == leftSym) return Side::kLeft;
   if (keysym == rightSym) return Side::kRight;
-  if (code == leftCode) return Side::kLeft;
-  if (code == rightCode) return Side::kRight;
   return Side::kUnknown;
 }
 
@@ -61,17 +49,15 @@ K Sided(Side side, K left, K right, K either) {
   return either;
 }
 
-std::optional<K> ModifierKey(int key, std::uint32_t keysym, std::uint32_t code) {
+std::optional<K> ModifierKey(int key, std::uint32_t keysym) {
   switch (key) {
     case Qt::Key_Shift:
-      return Sided(SideOf(keysym, code, kXkShiftL, kXkShiftR, kCodeLeftShift, kCodeRightShift),
-                   K::kh_LShift, K::kh_RShift, K::kh_Shift);
+      return Sided(SideOf(keysym, kXkShiftL, kXkShiftR), K::kh_LShift, K::kh_RShift, K::kh_Shift);
     case Qt::Key_Control:
-      return Sided(SideOf(keysym, code, kXkControlL, kXkControlR, kCodeLeftCtrl, kCodeRightCtrl),
-                   K::kh_LControl, K::kh_RControl, K::kh_Control);
+      return Sided(SideOf(keysym, kXkControlL, kXkControlR), K::kh_LControl, K::kh_RControl,
+                   K::kh_Control);
     case Qt::Key_Alt:
-      return Sided(SideOf(keysym, code, kXkAltL, kXkAltR, kCodeLeftAlt, kCodeRightAlt), K::kh_LAlt,
-                   K::kh_RAlt, K::kh_Alt);
+      return Sided(SideOf(keysym, kXkAltL, kXkAltR), K::kh_LAlt, K::kh_RAlt, K::kh_Alt);
     case Qt::Key_AltGr:
       return K::kh_RAlt;
     case Qt::Key_Super_L:
@@ -79,8 +65,8 @@ std::optional<K> ModifierKey(int key, std::uint32_t keysym, std::uint32_t code) 
     case Qt::Key_Super_R:
       return K::kh_RWIN;
     case Qt::Key_Meta: {
-      Side side = SideOf(keysym, code, kXkSuperL, kXkSuperR, kCodeLeftMeta, kCodeRightMeta);
-      if (side == Side::kUnknown) side = SideOf(keysym, 0, kXkMetaL, kXkMetaR, 0, 0);
+      Side side = SideOf(keysym, kXkSuperL, kXkSuperR);
+      if (side == Side::kUnknown) side = SideOf(keysym, kXkMetaL, kXkMetaR);
       return side == Side::kRight ? K::kh_RWIN : K::kh_LWIN;
     }
     default:
@@ -88,7 +74,7 @@ std::optional<K> ModifierKey(int key, std::uint32_t keysym, std::uint32_t code) 
   }
 }
 
-std::optional<K> KeypadKeyOfKeysym(std::uint32_t keysym, std::uint32_t code) {
+std::optional<K> KeypadKeyOfKeysym(std::uint32_t keysym) {
   if (keysym >= kXkKp0 && keysym <= kXkKp9) {
     return Offset(K::kh_Numpad0, static_cast<int>(keysym - kXkKp0));
   }
@@ -131,8 +117,8 @@ std::optional<K> KeypadKeyOfKeysym(std::uint32_t keysym, std::uint32_t code) {
       return K::kh_Decimal;
     case 0xFFAF:
       return K::kh_Divide;
-    case 0xFFAC:  // KP_Separator: the decimal key of comma locales gives it too
-      return code == kCodeKeypadDot ? K::kh_Decimal : K::kh_Separator;
+    case 0xFFAC:  // KP_Separator
+      return K::kh_Separator;
     default:
       return std::nullopt;
   }
@@ -158,53 +144,6 @@ std::optional<K> KeypadKeyOfQtKey(int key) {
     default:
       return std::nullopt;  // navigation keys of the keypad: as on the main block
   }
-}
-
-// The key at a place of the keyboard, named as on a US keyboard, by X key code.
-std::optional<K> KeyAtPlace(std::uint32_t code) {
-  static constexpr K kTopLetters[] = {K::kh_Q, K::kh_W, K::kh_E, K::kh_R, K::kh_T,
-                                      K::kh_Y, K::kh_U, K::kh_I, K::kh_O, K::kh_P};
-  static constexpr K kHomeLetters[] = {K::kh_A, K::kh_S, K::kh_D, K::kh_F, K::kh_G,
-                                       K::kh_H, K::kh_J, K::kh_K, K::kh_L};
-  static constexpr K kBottomLetters[] = {K::kh_Z, K::kh_X, K::kh_C, K::kh_V,
-                                         K::kh_B, K::kh_N, K::kh_M};
-  if (code >= 10 && code <= 18) return Offset(K::kh_1, static_cast<int>(code - 10));
-  if (code >= 24 && code <= 33) return kTopLetters[code - 24];
-  if (code >= 38 && code <= 46) return kHomeLetters[code - 38];
-  if (code >= 52 && code <= 58) return kBottomLetters[code - 52];
-  switch (code) {
-    case 19:
-      return K::kh_0;
-    case 20:
-      return K::kh_OEM_Minus;
-    case 21:
-      return K::kh_OEM_Plus;
-    case 34:
-      return K::kh_OEM_4;
-    case 35:
-      return K::kh_OEM_6;
-    case 47:
-      return K::kh_OEM_1;
-    case 48:
-      return K::kh_OEM_7;
-    case 49:
-      return K::kh_OEM_3;
-    case 51:
-      return K::kh_OEM_5;
-    case 59:
-      return K::kh_OEM_Comma;
-    case 60:
-      return K::kh_OEM_Period;
-    case 61:
-      return K::kh_OEM_2;
-    default:
-      return std::nullopt;
-  }
-}
-
-bool IsLetter(K key) {
-  return static_cast<int>(key) >= static_cast<int>(K::kh_A) &&
-         static_cast<int>(key) <= static_cast<int>(K::kh_Z);
 }
 
 // Digits and punctuation by the character they give on a US keyboard, shifted or not.
@@ -269,17 +208,9 @@ std::optional<K> KeyOfUsCharacter(int key) {
   }
 }
 
-// Places whose key the tables lack: the ISO key left of Z, the Japanese Ro and Yen keys. Their
-// characters stand for them, not for the US key that gives the same character elsewhere.
-bool IsPlaceWithoutKey(std::uint32_t code) { return code == 94 || code == 97 || code == 132; }
-
-K CharacterKey(int key, std::uint32_t code) {
+K CharacterKey(int key) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return Offset(K::kh_A, key - Qt::Key_A);
-  const std::optional<K> place = KeyAtPlace(code);
-  if (place && !IsLetter(*place)) return *place;
-  if (IsPlaceWithoutKey(code)) return K::kh_None;
-  if (const std::optional<K> us = KeyOfUsCharacter(key)) return *us;
-  return place.value_or(K::kh_None);
+  return KeyOfUsCharacter(key).value_or(K::kh_None);
 }
 
 K SpecialKey(int key) {
@@ -388,18 +319,21 @@ constexpr int kFirstSpecialQtKey = 0x01000000;
 
 model::TKeyboardHookKey KeyOfQtKey(int key, std::uint32_t nativeVirtualKey,
                                    std::uint32_t nativeScanCode, int modifiers) {
-  if (const std::optional<K> modifier = ModifierKey(key, nativeVirtualKey, nativeScanCode)) {
-    return *modifier;
+  if (nativeScanCode != 0) {
+    // The place decides. A place the tables lack is no key, unless Qt names a special key there
+    // (a media key the keyboard's driver put on a code of its own).
+    const K place = platform::KeyOfXKeyCode(nativeScanCode);
+    if (place != K::kh_None || key < kFirstSpecialQtKey) return place;
+    return SpecialKey(key);
   }
+  if (const std::optional<K> modifier = ModifierKey(key, nativeVirtualKey)) return *modifier;
   if (nativeVirtualKey >= kXkFirstKeypad && nativeVirtualKey <= kXkLastKeypad) {
-    if (const std::optional<K> keypad = KeypadKeyOfKeysym(nativeVirtualKey, nativeScanCode)) {
-      return *keypad;
-    }
+    if (const std::optional<K> keypad = KeypadKeyOfKeysym(nativeVirtualKey)) return *keypad;
   } else if ((modifiers & Qt::KeypadModifier) != 0) {
     if (const std::optional<K> keypad = KeypadKeyOfQtKey(key)) return *keypad;
   }
   if (key == Qt::Key_Space) return K::kh_Space;
-  if (key > 0 && key < kFirstSpecialQtKey) return CharacterKey(key, nativeScanCode);
+  if (key > 0 && key < kFirstSpecialQtKey) return CharacterKey(key);
   return SpecialKey(key);
 }
 
