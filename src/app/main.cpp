@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/recorder/window_input_source.h"
 #include "app/single_instance.h"
 #include "app/user_dialogs.h"
 #include "model/products.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   app::PlatformDialogs dialogs;
   const std::unique_ptr<platform::GSettingsPointerStore> pointerStore =
       platform::GSettingsPointerStore::ForThisSession();
+  const std::unique_ptr<platform::MacroInputSource> recorderInput =
+      app::RecorderInputForThisSession();
   session::SessionSetup setup = session::BuiltInSetup();
   setup.CurrentLanguage = options.language;
   setup.products = catalog.products;
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
   {
     app::MainWindow window(environment->Bus(), environment->Clock(), setup,
                            options.libraryFile.value_or(std::filesystem::path{}), dialogs,
-                           *pointerStore);
+                           *pointerStore, *recorderInput);
     QObject::connect(&instance, &app::SingleInstance::ActivationRequested, &window, [&window] {
       window.showNormal();
       window.raise();

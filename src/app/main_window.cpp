@@ -78,10 +78,12 @@ std::pair<QString, int> FamilyAndCopy(const QString& name) {
 
 MainWindow::MainWindow(device::HidBus& bus, device::Clock& clock, session::SessionSetup setup,
                        const std::filesystem::path& libraryFile, UserDialogs& dialogs,
-                       platform::PointerSettingsStore& pointerStore)
+                       platform::PointerSettingsStore& pointerStore,
+                       platform::MacroInputSource& recorderInput)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       dialogs_(dialogs),
-      pointerStore_(pointerStore) {
+      pointerStore_(pointerStore),
+      recorderInput_(recorderInput) {
   // Two slow first steps run beside the making of the key page: loading the font (the font
   // database's first look-up reads the system's whole font configuration), and decoding the two
   // large pictures on show at start.
@@ -125,8 +127,9 @@ MainWindow::MainWindow(device::HidBus& bus, device::Clock& clock, session::Sessi
   }
 
   BuildPageBoxes();
-  context_ = std::make_unique<WindowContext>(WindowContext{
-      this, *session_, controls_, style_, skin_, dialogs_, pageModel_, pointerStore_});
+  context_ = std::make_unique<WindowContext>(WindowContext{this, *session_, controls_, style_,
+                                                           skin_, dialogs_, pageModel_,
+                                                           pointerStore_, recorderInput_});
   BuildPage(1);
   ShowPageBox(1);
   LoadSkin();
@@ -846,7 +849,8 @@ void MainWindow::OnButtonEntered(SkinButton* button) {
   }
   StopMarquee();
   marqueeLabel_ = button;
-  marqueeText_ = button->Caption();
+  marqueeCaption_ = button->Caption();
+  marqueeText_ = marqueeCaption_;
   marqueeCounter_ = 0;
   if (button->isEnabled()) labelRun_.start();
 }
@@ -903,7 +907,14 @@ void MainWindow::StopMarquee() {
 }
 
 void MainWindow::LabelRunTimer() {
-  if (!marqueeLabel_ || marqueeText_.isEmpty()) return;
+  if (!marqueeLabel_) return;
+  // A caption that changed under the pointer ("Record" turning into "Stop") runs from its start.
+  if (marqueeLabel_->Caption() != marqueeCaption_) {
+    marqueeCaption_ = marqueeLabel_->Caption();
+    marqueeText_ = marqueeCaption_;
+    marqueeCounter_ = 0;
+  }
+  if (marqueeText_.isEmpty()) return;
   if (++marqueeCounter_ > 20) marqueeCounter_ = 2;
   // The first turn opens a gap of four blanks between the end and the start of the caption.
   if (marqueeCounter_ == 1) {

@@ -50,10 +50,12 @@ class MainWindow : public QWidget, public session::SessionObserver {
   static constexpr int kLabelRunInterval = 200;
 
   // `libraryFile` names the PC macro library instead of its usual place (may be empty);
-  // `pointerStore` is where the computer keeps its pointer settings.
+  // `pointerStore` is where the computer keeps its pointer settings, `recorderInput` where the
+  // macro recorder hears keys and buttons.
   MainWindow(device::HidBus& bus, device::Clock& clock, session::SessionSetup setup,
              const std::filesystem::path& libraryFile, UserDialogs& dialogs,
-             platform::PointerSettingsStore& pointerStore);
+             platform::PointerSettingsStore& pointerStore,
+             platform::MacroInputSource& recorderInput);
   ~MainWindow() override;
 
   session::Session& Session() { return *session_; }
@@ -161,6 +163,7 @@ class MainWindow : public QWidget, public session::SessionObserver {
   LayoutStyle style_;
   UserDialogs& dialogs_;
   platform::PointerSettingsStore& pointerStore_;
+  platform::MacroInputSource& recorderInput_;
   std::unique_ptr<BusyWindowQt> busy_;
   std::unique_ptr<session::Session> session_;
   pages::PageModel pageModel_;
@@ -184,6 +187,7 @@ class MainWindow : public QWidget, public session::SessionObserver {
   QTimer devTimer_;
   QTimer labelRun_;
   QPointer<SkinButton> marqueeLabel_;
+  QString marqueeCaption_;  // the caption the marquee turns
   QString marqueeText_;
   int marqueeCounter_ = 0;
   QSystemTrayIcon* tray_ = nullptr;

@@ -37,7 +37,8 @@ struct InputEvent {
 // the recorder.
 using InputEventCallback = std::function<void(const InputEvent&)>;
 
-// A source of key and button events for the whole desktop session.
+// A source of key and button events for the recorder: the whole desktop session's, or, where a
+// program cannot hear the desktop, the events sent to the program's own windows.
 class MacroInputSource {
  public:
   virtual ~MacroInputSource() = default;
@@ -47,6 +48,9 @@ class MacroInputSource {
   // Stops delivering; no callback runs once this returns. Safe to call when not started.
   virtual void Stop() = 0;
   virtual std::string UnavailableReason() const = 0;
+  // While running: empty when it hears the whole desktop, else why it hears only the program's own
+  // windows (for the user to be told).
+  virtual std::string WindowOnlyReason() const { return {}; }
 };
 
 }  // namespace corvid::platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the macro operations tell the user in words the language files do not hold, for the window
@@ -30,12 +31,12 @@ inline constexpr std::string_view kMouseFull = "macro.mouse.full";
 inline constexpr std::string_view kNoSuchMouseMacro = "macro.mouse.no-such-macro";
 inline constexpr std::string_view kBadName = "macro.mouse.bad-name";
 inline constexpr std::string_view kSeamOverflow = "macro.mouse.seam-overflow";
-inline constexpr std::string_view kWouldNotReadBack = "macro.mouse.would-not-read-back";
+inline constexpr std::string_view kWouldNotReadBack = "MacroNotDeletableAlone";
 inline constexpr std::string_view kMouseWriteFailed = "macro.mouse.write-failed";
 inline constexpr std::string_view kMemoryUnknown = "macro.mouse.memory-unknown";
 inline constexpr std::string_view kButtonFellBack = "macro.button.fell-back";
 inline constexpr std::string_view kButtonRepointed = "macro.button.repointed";
-inline constexpr std::string_view kStepNotANumber = "macro.step.not-a-number";
+inline constexpr std::string_view kStepNotANumber = "EnterNumberFirst";
 inline constexpr std::string_view kStepZeroMove = "macro.step.zero-move";
 inline constexpr std::string_view kStepTooLong = "macro.step.too-long";
 inline constexpr std::string_view kRecordingFull = "macro.recording.full";

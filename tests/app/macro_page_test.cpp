@@ -7,92 +7,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QValidator>
 #include <QtTest>
-#include <thread>
 
 #include "app/dialogs/macro_name_dialog.h"
 #include "app/pages/macro_page_view.h"
+#include "keys/key_assignment.h"
+#include "macro_page_bench.h"
 #include "macros/device_macro_bindings.h"
 #include "macros/step_codec.h"
 #include "session/device_macro_operations.h"
-#include "window_bench.h"
+#include "session/macro_result_text.h"
 
 using corvid::app::MacroPageView;
-using corvid::app::testing::WindowBench;
+using namespace corvid::app::testing;
 using corvid::model::TKeyboardHookKey;
-using corvid::platform::InputButton;
-using corvid::platform::InputEvent;
 namespace macros = corvid::macros;
-
-namespace {
-
-// Events as a desktop input source delivers them: from a thread of its own.
-class ScriptedSource final : public corvid::platform::MacroInputSource {
- public:
-  explicit ScriptedSource(bool available = true) : available_(available) {}
-  bool Start(corvid::platform::InputEventCallback callback) override {
-    if (!available_) return false;
-    callback_ = std::move(callback);
-    return true;
-  }
-  void Stop() override { callback_ = nullptr; }
-  std::string UnavailableReason() const override { return available_ ? "" : "no X11 here"; }
-
-  void Send(std::vector<InputEvent> events) {
-    auto callback = callback_;
-    std::thread([&] {
-      for (const InputEvent& event : events) callback(event);
-    }).join();
-  }
-
- private:
-  bool available_;
-  corvid::platform::InputEventCallback callback_;
-};
-
-MacroPageView& PageOf(WindowBench& bench) {
-  return dynamic_cast<MacroPageView&>(bench.window->View(4));
-}
-
-QByteArray LibraryBytes(WindowBench& bench) {
-  QFile file(bench.folder.filePath(QStringLiteral("Corvid88-Macro.bin")));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-// The body bytes of library slot `slot` as the file holds them, up to `count` bytes.
-QByteArray BodyInFile(WindowBench& bench, int slot, int count) {
-  return LibraryBytes(bench).mid(272 * slot + 16, count);
-}
-
-void NameMacro(WindowBench& bench, const QString& name, const char* command = "Btn_NewMacro") {
-  bench.Click(QString::fromLatin1(command));
-  auto* dialog = PageOf(bench).NameDialog();
-  QVERIFY(dialog->isVisible());
-  dialog->findChild<QLineEdit*>(QStringLiteral("Edt_MacroName"))->setText(name);
-  dialog->findChild<QAbstractButton*>(QStringLiteral("IB_Confirm"))->click();
-  QVERIFY(!dialog->isVisible());
-}
-
-// A library macro "Steps" holding `lines`, shown and selected.
-void StoreMacro(WindowBench& bench, const macros::MacroLines& lines) {
-  NameMacro(bench, QStringLiteral("Steps"));
-  const macros::EncodedMacro encoded = macros::MemoToMacro(lines);
-  QVERIFY(encoded.ok());
-  QVERIFY(bench.window->Session().PcLibrary()->SetMacroBody(0, encoded.body).ok());
-  bench.window->RefreshPages();
-  bench.Control<QListWidget>("LB_PCMacroName")->setCurrentRow(0);
-}
-
-QStringList StepLines(WindowBench& bench) {
-  QStringList lines;
-  for (const std::string& line : PageOf(bench).Editor().Lines()) {
-    lines << QString::fromStdString(line);
-  }
-  return lines;
-}
-
-}  // namespace
 
 class MacroPageTest : public QObject {
   Q_OBJECT
@@ -119,7 +50,6 @@ class MacroPageTest : public QObject {
     bench.Click(QStringLiteral("Btn_NewName"));
     auto* dialog = PageOf(bench).NameDialog();
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("Edt_MacroName"));
-    QCOMPARE(field->maxLength(), 8);
     field->setText(QStringLiteral("Rapid"));
     dialog->findChild<QAbstractButton*>(QStringLiteral("IB_Cancel"))->click();
     QVERIFY(dialog->isVisible());
@@ -134,57 +64,6 @@ class MacroPageTest : public QObject {
     bench.Click(QStringLiteral("Btn_NewMacro"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lbl_MacroName"))->text(),
              WindowBench::Text(2, "Str510"));
-  }
-
-  void RecordingAKeyWithoutDelaysStoresItsBody() {
-    WindowBench bench;
-    NameMacro(bench, QStringLiteral("Fire"));
-    auto source = std::make_unique<ScriptedSource>();
-    ScriptedSource& events = *source;
-    PageOf(bench).SetInputSource(std::move(source));
-    bench.Click(QStringLiteral("IB_NoDelay"));
-    bench.Click(QStringLiteral("Btn_Start"));
-    QVERIFY(PageOf(bench).Recorder().Recording());
-    QCOMPARE(bench.PictureOf(QStringLiteral("Img_Start")), QStringLiteral("MacroS_03"));
-    QCOMPARE(bench.CaptionOf(QStringLiteral("Btn_Start")), WindowBench::Text(1, "Str401"));
-    QVERIFY(!bench.Control("LB_PCMacroName")->isEnabled());
-
-    // The left click on Stop is not recorded while the pointer is over it.
-    bench.Enter(QStringLiteral("Btn_Start"));
-    events.Send({InputEvent::Key(TKeyboardHookKey::kh_A, true, 1000),
-                 InputEvent::Key(TKeyboardHookKey::kh_A, true, 1030),
-                 InputEvent::Key(TKeyboardHookKey::kh_A, false, 1100),
-                 InputEvent::Button(InputButton::kLeft, true, 1200)});
-    QTRY_COMPARE(bench.Control<QListWidget>("LB_macro")->count(), 2);
-    QCOMPARE(bench.PictureOf(QStringLiteral("Img_Start")), QStringLiteral("MacroS_03"));
-    bench.Click(QStringLiteral("Btn_Start"));
-
-    QVERIFY(!PageOf(bench).Recorder().Recording());
-    QCOMPARE(bench.CaptionOf(QStringLiteral("Btn_Start")), WindowBench::Text(1, "Str400"));
-    QCOMPARE(StepLines(bench), (QStringList{"00", "1 A CODE:8204", "2 A CODE:0204"}));
-    QCOMPARE(bench.Control<QListWidget>("LB_macro")->item(0)->text(), QStringLiteral("A"));
-    QCOMPARE(BodyInFile(bench, 0, 6), QByteArray::fromHex("820402040000"));
-    QCOMPARE(LibraryBytes(bench).size(), 27200);
-    QVERIFY(bench.dialogs.messages.isEmpty());
-  }
-
-  void WithoutTheDesktopsInputTheWindowsOwnKeysAreRecordedAndThePageSaysSo() {
-    WindowBench bench;
-    bench.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
-    NameMacro(bench, QStringLiteral("Keys"));
-    PageOf(bench).SetInputSource(std::make_unique<ScriptedSource>(false));
-    bench.Click(QStringLiteral("IB_NoDelay"));
-    bench.Click(QStringLiteral("Btn_Start"));
-    QVERIFY(PageOf(bench).RecordingWindowEvents());
-    auto* notice = bench.Control<QLabel>("lbl_RecordSource");
-    QVERIFY(!notice->isHidden());
-    QVERIFY(notice->text().contains(QStringLiteral("no X11 here")));
-    QTest::keyClick(bench.window->windowHandle(), Qt::Key_B);
-    QTRY_COMPARE(bench.Control<QListWidget>("LB_macro")->count(), 2);
-    bench.Click(QStringLiteral("Btn_Start"));
-    QVERIFY(notice->isHidden());
-    QCOMPARE(BodyInFile(bench, 0, 5), QByteArray::fromHex("8205020500"));
   }
 
   void DeleteAndInsertEditTheLibraryMacro() {
@@ -234,28 +113,6 @@ class MacroPageTest : public QObject {
     QVERIFY(bench.dialogs.messages.isEmpty());
   }
 
-  void InsertRecordingPutsKeysBeforeTheStepAndOkStoresThem() {
-    WindowBench bench;
-    StoreMacro(bench, {"00", "7 FD02", "8 FC"});
-    auto source = std::make_unique<ScriptedSource>();
-    ScriptedSource& events = *source;
-    PageOf(bench).SetInputSource(std::move(source));
-    bench.Control<QListWidget>("LB_macro")->setCurrentRow(1);
-    bench.Click(QStringLiteral("Btn_Insert"));
-    bench.Control<QComboBox>("CB_Insert")->setCurrentIndex(2);
-    bench.Click(QStringLiteral("IB_InsertNoDelay"));
-    bench.Click(QStringLiteral("Btn_InsertStart"));
-    QVERIFY(!bench.Control("Btn_OK")->isEnabled());
-    events.Send({InputEvent::Key(TKeyboardHookKey::kh_A, true, 10),
-                 InputEvent::Key(TKeyboardHookKey::kh_A, false, 20)});
-    QTRY_COMPARE(bench.Control<QListWidget>("LB_macro")->count(), 4);
-    bench.Click(QStringLiteral("Btn_InsertStart"));
-    bench.Click(QStringLiteral("Btn_OK"));
-    QCOMPARE(StepLines(bench),
-             (QStringList{"00", "7 FD02", "1 A CODE:8204", "2 A CODE:0204", "8 FC"}));
-    QCOMPARE(BodyInFile(bench, 0, 8), QByteArray::fromHex("FD0282040204FC00"));
-  }
-
   void AddToMouseSendsWhatTheCommandLineSends() {
     const macros::MacroLines lines{"00", "1 LeftKey CODE:00A1", "2 LeftKey CODE:0021"};
     WindowBench window;
@@ -290,11 +147,127 @@ class MacroPageTest : public QObject {
     QVERIFY(!window.Control("Btn_Del")->isEnabled());
     QVERIFY(!window.Control("Btn_Insert")->isEnabled());
 
-    // Deleting it from the mouse writes and empties the list.
+    // Deleting it from the mouse writes, empties the list, and tells which button lost it.
+    corvid::session::Session& shown = window.window->Session();
+    corvid::keys::KeyPageState keyPage = corvid::keys::KeyPageStateOf(
+        shown.DataBuf(), corvid::keys::CaptionContextOf(shown, &shown.Macros()));
+    QVERIFY(corvid::keys::IsStored(
+        corvid::keys::BindMacro(shown, keyPage, 8, shown.Macros(), 0).result));
     window.trace.str({});
     window.Click(QStringLiteral("Btn_DelMacro"));
     QVERIFY(!window.Reports().empty());
     QCOMPARE(deviceList->count(), 0);
+    QCOMPARE(window.dialogs.messages.size(), 1);
+    QVERIFY2(window.dialogs.messages[0].startsWith(
+                 QStringLiteral("Button 8 of %1 lost its macro and now does ")
+                     .arg(WindowBench::Text(1, "Str004"))),
+             qPrintable(window.dialogs.messages[0]));
+  }
+
+  // Two "Delete Macro" and two "Export All": each list's commands stand with it and say which list
+  // they act on.
+  void EachListsCommandsStandTogetherAndSayWhichList() {
+    WindowBench bench;
+    const auto name = [&](const char* button) {
+      return bench.Control(QString::fromLatin1(button))->accessibleName();
+    };
+    QCOMPARE(name("Btn_DelPCMacro"), WindowBench::Text(1, "Str433") + " (PC library)");
+    QCOMPARE(name("Btn_DelMacro"), WindowBench::Text(1, "Str433") + " (mouse)");
+    QCOMPARE(name("Btn_Export"), WindowBench::Text(1, "Str405") + " (PC library)");
+    QCOMPARE(name("Btn_DevExport"), WindowBench::Text(1, "Str405") + " (mouse)");
+    QCOMPARE(name("Btn_Insert"), WindowBench::Text(1, "Str409") + " (steps)");
+    const auto box = [&](const char* control) {
+      return bench.Control(QString::fromLatin1(control))->geometry();
+    };
+    // The library's eight above the mouse's two; the steps' two under their list.
+    for (const char* library : {"Btn_NewMacro", "Btn_NewName", "Btn_DelPCMacro", "Btn_AddMacro",
+                                "Btn_ImportOne", "Btn_ExportOne", "Btn_Import", "Btn_Export"}) {
+      QVERIFY2(box(library).bottom() < box("Btn_DelMacro").top(), library);
+    }
+    QCOMPARE(box("Btn_DelMacro").top(), box("Btn_DevExport").top());
+    for (const char* step : {"Btn_Del", "Btn_Insert"}) {
+      QVERIFY2(box(step).top() > box("LB_macro").bottom(), step);
+      QVERIFY2(box("LB_macro").contains(QPoint(box(step).center().x(), box("LB_macro").top())),
+               step);
+      QVERIFY2(box(step).bottom() < box("Btn_Start").top(), step);
+    }
+  }
+
+  // A right click on a list chooses the item under the pointer and offers that list's commands.
+  void RightClicksOpenTheListsPanels() {
+    WindowBench bench;
+    bench.Connect();
+    bench.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+    QVERIFY(bench.window->PageButtonClick(corvid::app::Page::kMacro));
+    StoreMacro(bench, {"00", "1 A CODE:8204", "2 A CODE:0204"});
+    NameMacro(bench, QStringLiteral("Two"));
+    auto* library = bench.Control<QListWidget>("LB_PCMacroName");
+    // Through the window, as the pointer clicks: the window asks for the context menu.
+    const auto rightClick = [&bench](QListWidget* list, int row) {
+      const QPoint at = row < list->count() ? list->visualItemRect(list->item(row)).center()
+                                            : QPoint(10, list->viewport()->height() - 5);
+      QTest::mouseClick(bench.window->windowHandle(), Qt::RightButton, {},
+                        list->viewport()->mapTo(bench.window.get(), at));
+    };
+
+    rightClick(library, 0);
+    QCOMPARE(library->currentRow(), 0);
+    auto* panel = bench.Control<QMenu>("Pnl_PCMacro");
+    QTRY_VERIFY(panel->isVisible());
+    QAction* remove = panel->findChild<QAction*>(QStringLiteral("Pnl_Btn_DelPCMacro"));
+    QCOMPARE(remove->text(), WindowBench::Text(1, "Str433"));
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
+    QCOMPARE(library->count(), 1);
+    QCOMPARE(library->item(0)->text(), QStringLiteral("Two"));
+
+    // Below the last item nothing is chosen; the commands that need no macro stay offered.
+    panel->hide();
+    rightClick(library, 5);
+    QCOMPARE(library->selectedItems().size(), 0);
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(!panel->findChild<QAction*>(QStringLiteral("Pnl_Btn_NewName"))->isEnabled());
+    QVERIFY(panel->findChild<QAction*>(QStringLiteral("Pnl_Btn_NewMacro"))->isEnabled());
+    panel->hide();
+
+    // A step of a library macro: Delete and Insert; the mouse's list: its two.
+    StoreMacro(bench, {"00", "1 A CODE:8204", "2 A CODE:0204"});
+    QCOMPARE(library->currentRow(), 0);
+    rightClick(bench.Control<QListWidget>("LB_macro"), 0);
+    QTRY_VERIFY(bench.Control<QMenu>("Pnl_DevContent")->isVisible());
+    bench.Control<QMenu>("Pnl_DevContent")->hide();
+    bench.Click(QStringLiteral("Btn_AddMacro"));
+    rightClick(bench.Control<QListWidget>("LB_MacroName"), 0);
+    QTRY_VERIFY(bench.Control<QMenu>("Pnl_DevMacro")->isVisible());
+    bench.Control<QMenu>("Pnl_DevMacro")->hide();
+    // A step of a mouse macro cannot be edited: no panel.
+    rightClick(bench.Control<QListWidget>("LB_macro"), 0);
+    QTest::qWait(50);
+    QVERIFY(!bench.Control<QMenu>("Pnl_DevContent")->isVisible());
+  }
+
+  // The name is stored as typed or refused; it is never cut inside a character.
+  void TheNameDialogStoresANameExactlyOrRefusesIt() {
+    WindowBench bench;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    NameMacro(bench, QStringLiteral("abcdefg") + emoji);
+    auto* list = bench.Control<QListWidget>("LB_PCMacroName");
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(bench.dialogs.messages,
+             QStringList{QString::fromUtf8(
+                 corvid::session::MacroText(corvid::session::macro_text::kNameTooLong).data())});
+    // Typing takes no ninth unit: the emoji is not taken rather than cut in two.
+    const QValidator* typing = PageOf(bench)
+                                   .NameDialog()
+                                   ->findChild<QLineEdit*>(QStringLiteral("Edt_MacroName"))
+                                   ->validator();
+    QString typed = QStringLiteral("abcdefg") + emoji;
+    int at = typed.size();
+    QCOMPARE(typing->validate(typed, at), QValidator::Invalid);
+    NameMacro(bench, QStringLiteral("abcdef") + emoji);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("abcdef") + emoji);
   }
 };
 

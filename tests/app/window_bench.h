@@ -12,9 +12,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/recorder/window_input_source.h"
 #include "app/skin/skin_button.h"
 #include "app/skin/skin_picture.h"
 #include "app/user_dialogs.h"
@@ -24,6 +26,7 @@
 #include "keys/key_layers.h"
 #include "model/default_image.h"
 #include "model/section_image.h"
+#include "platform/fallback_input_source.h"
 #include "platform/gsettings_pointer_store.h"
 #include "shell/language_file.h"
 #include "shell/resources.h"
@@ -59,6 +62,34 @@ class ScriptedDialogs final : public UserDialogs {
   QColor colourToChoose;  // invalid: the chooser is cancelled
 };
 
+// Key and button events as the desktop's input delivers them: from a thread of its own. Made
+// unavailable, it leaves the recorder the window's own events.
+class ScriptedInputSource final : public platform::MacroInputSource {
+ public:
+  bool Start(platform::InputEventCallback callback) override {
+    if (!available) return false;
+    callback_ = std::move(callback);
+    return true;
+  }
+  void Stop() override { callback_ = nullptr; }
+  std::string UnavailableReason() const override { return available ? "" : reason; }
+
+  void Send(const std::vector<platform::InputEvent>& events) {
+    const platform::InputEventCallback callback = callback_;
+    if (!callback) return;
+    std::thread([&] {
+      for (const platform::InputEvent& event : events) callback(event);
+    }).join();
+  }
+  bool Running() const { return callback_ != nullptr; }
+
+  bool available = true;
+  std::string reason = "no X11 here";
+
+ private:
+  platform::InputEventCallback callback_;
+};
+
 struct BenchOptions {
   device::MemoryLayout layout = device::MemoryLayout::LayoutI2C;
   // The tool built for Flash macro storage rather than the default build.
@@ -90,7 +121,7 @@ class WindowBench {
     }
     window = std::make_unique<MainWindow>(traced, clock, setup,
                                           folder.filePath("Corvid88-Macro.bin").toStdString(),
-                                          dialogs, *pointerStore);
+                                          dialogs, *pointerStore, *recorderInput);
     window->DevTimer().stop();  // the tests poll when they want to
   }
 
@@ -168,6 +199,12 @@ class WindowBench {
   // GSettings in memory (the tests' environment says so): nothing touches the desktop's settings.
   std::unique_ptr<platform::GSettingsPointerStore> pointerStore =
       platform::GSettingsPointerStore::ForThisSession();
+  // The recorder hears the scripted desktop, or the window where that is made unavailable.
+  ScriptedInputSource* desktopInput = new ScriptedInputSource;
+  std::unique_ptr<platform::MacroInputSource> recorderInput =
+      std::make_unique<platform::FallbackInputSource>(
+          std::unique_ptr<platform::MacroInputSource>(desktopInput),
+          std::make_unique<WindowInputSource>());
   std::unique_ptr<MainWindow> window;
 };
 

@@ -60,6 +60,17 @@ def language_texts(resources, language):
     return texts
 
 
+def library_command(caption):
+    """The accessible name of a command of the macro page's PC library list: the page has two
+    "Delete Macro" and two "Export All", and says which list each acts on."""
+    return f"{caption} (PC library)"
+
+
+def mouse_command(caption):
+    """The accessible name of a command of the mouse's macro list."""
+    return f"{caption} (mouse)"
+
+
 # ---- the program ----
 
 class Window:

@@ -107,7 +107,7 @@ def a_recorded_macro_goes_into_the_mouse_and_onto_a_button(run):
     bound to button 8 through the menus."""
     page_button = run.text("Str014")
     run.window.press(page_button)
-    run.window.click(run.text("Str432"))  # New Macro: the name dialog takes the keyboard
+    run.window.click(drive.library_command(run.text("Str432")))  # New Macro: the name dialog
     time.sleep(0.5)
     xdotool("type", "--delay", "50", "Combo")
     xdotool("key", "Return")
@@ -128,7 +128,7 @@ def a_recorded_macro_goes_into_the_mouse_and_onto_a_button(run):
         run.check(bytes(step) in slot, f"the step {bytes(step).hex()} is not in the macro")
 
     before = run.window.trace_lines()
-    run.window.click(run.text("Str434"))  # Add to Mouse
+    run.window.click(drive.library_command(run.text("Str434")))  # Add to Mouse
     lines = run.window.wait_for_quiet_trace(quiet=0.5)
     sent = lines[len(before):]
     run.check(any(line.startswith("set 40 07 02 ") for line in sent),

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QValidator>
 
 #include "app/skin/skin_button.h"
+#include "macros/macro_name_field.h"
 
 namespace corvid::app {
 namespace {
@@ -17,6 +19,18 @@ const QColor kFrame(0x0e, 0x74, 0x90);
 const QColor kButton(0x1b, 0x20, 0x26);
 const QColor kButtonOver(0x0e, 0x74, 0x90);
 const QColor kText(0xd8, 0xe0, 0xe6);
+
+// The field takes no more than a macro name holds (8 UTF-16 units), and never half a character: an
+// emoji that would be the ninth unit is not taken, rather than cut in two. A longer name set by
+// other means reaches the library whole, which refuses it.
+class NameLengthValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return static_cast<std::size_t>(input.size()) <= macros::kMacroNameMaxUnits ? Acceptable
+                                                                                : Invalid;
+  }
+};
 
 SkinButton* DialogButton(QWidget* parent, const QString& name, QRect geometry) {
   auto* button = new SkinButton(SkinButton::Type::kPlain, name, parent);
@@ -46,7 +60,7 @@ MacroNameDialog::MacroNameDialog(QWidget* window)
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("Edt_MacroName"));
   name_->setGeometry(24, 64, kWidth - 48, 28);
-  name_->setMaxLength(kMaximumNameLength);
+  name_->setValidator(new NameLengthValidator(name_));
   name_->setStyleSheet(
       QStringLiteral("QLineEdit { color: #d8e0e6; background: #0b0e11; border: 1px solid #3a4550; "
                      "padding: 0 4px; } QLineEdit:focus { border-color: #22d3ee; }"));

@@ -12,15 +12,15 @@ namespace corvid::app {
 class SkinButton;
 
 // The name dialog of the macro library's New and Rename (TForm3): a small border-less box over the
-// main window with one field of at most 8 characters. It is not modal; Confirm hands the name to
-// the page and closes, Cancel empties the field, the corner cross closes without a name.
+// main window with one field of at most 8 characters (UTF-16 units, as the name is stored). It is
+// not modal; Confirm hands the name to the page and closes, Cancel empties the field, the corner
+// cross closes without a name.
 class MacroNameDialog final : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr int kWidth = 354;
   static constexpr int kHeight = 179;
-  static constexpr int kMaximumNameLength = 8;
 
   explicit MacroNameDialog(QWidget* window);
 

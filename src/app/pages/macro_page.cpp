@@ -1,33 +1,74 @@
 // SPDX-License-Identifier: MIT
 #include <QFontMetrics>
+#include <QMenu>
 #include <algorithm>
 
 #include "app/pages/pages.h"
+#include "session/macro_result_text.h"
 
 namespace corvid::app {
 namespace {
 
+namespace words = session::macro_text;
+
+// The text buttons of the macro page, each with its caption key, the list it acts on, and its
+// place: the PC library's and the mouse's commands in their two groups of the action area, beside
+// the group headings the artwork draws; the steps' under their list.
 struct TextButton {
   const char* name;
   const char* key;
+  std::string_view list;
+  QRect place;
 };
-// The text buttons of the macro page with their caption keys, in the order they stand beside
-// the lists: the PC library's under its list, the mouse's under its list, the steps' under theirs.
-constexpr std::array<TextButton, 12> kTextButtons{{{"Btn_NewMacro", "Str432"},
-                                                   {"Btn_NewName", "Str402"},
-                                                   {"Btn_DelPCMacro", "Str433"},
-                                                   {"Btn_ImportOne", "Str406"},
-                                                   {"Btn_Import", "Str407"},
-                                                   {"Btn_ExportOne", "Str404"},
-                                                   {"Btn_Export", "Str405"},
-                                                   {"Btn_AddMacro", "Str434"},
-                                                   {"Btn_DelMacro", "Str433"},
-                                                   {"Btn_DevExport", "Str405"},
-                                                   {"Btn_Del", "Str408"},
-                                                   {"Btn_Insert", "Str409"}}};
 
-constexpr QPoint kTextButtonArea(584, 92);
-constexpr QSize kTextButtonSize(95, 24);
+constexpr int kColumn1 = 584;
+constexpr int kColumn2 = 683;
+constexpr int kActionWidth = 95;
+constexpr int kActionHeight = 22;
+constexpr int kLibraryRow = 110;  // then every 26 pixels
+constexpr int kMouseRow = 230;
+constexpr int kStepRow = 505;
+
+constexpr QRect Action(int column, int y) { return {column, y, kActionWidth, kActionHeight}; }
+constexpr QRect LibraryAction(int index) {
+  return Action(index % 2 == 0 ? kColumn1 : kColumn2, kLibraryRow + (index / 2) * 26);
+}
+
+constexpr std::array<TextButton, 12> kTextButtons{{
+    {"Btn_NewMacro", "Str432", words::kListLibrary, LibraryAction(0)},
+    {"Btn_NewName", "Str402", words::kListLibrary, LibraryAction(1)},
+    {"Btn_DelPCMacro", "Str433", words::kListLibrary, LibraryAction(2)},
+    {"Btn_AddMacro", "Str434", words::kListLibrary, LibraryAction(3)},
+    {"Btn_ImportOne", "Str406", words::kListLibrary, LibraryAction(4)},
+    {"Btn_ExportOne", "Str404", words::kListLibrary, LibraryAction(5)},
+    {"Btn_Import", "Str407", words::kListLibrary, LibraryAction(6)},
+    {"Btn_Export", "Str405", words::kListLibrary, LibraryAction(7)},
+    {"Btn_DelMacro", "Str433", words::kListMouse, Action(kColumn1, kMouseRow)},
+    {"Btn_DevExport", "Str405", words::kListMouse, Action(kColumn2, kMouseRow)},
+    {"Btn_Del", "Str408", words::kListSteps, {385, kStepRow, 92, 24}},
+    {"Btn_Insert", "Str409", words::kListSteps, {479, kStepRow, 92, 24}},
+}};
+
+// The label of a field of the insert box ends just left of its field, on two lines where one
+// is too short for it.
+void PlaceFieldLabel(QLabel* label, const QWidget* field) {
+  const int left = 6;
+  const int width = std::max(field->x() - 6 - left, 20);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const int height = std::max(label->heightForWidth(width), field->height());
+  label->setGeometry(left, field->y() + field->height() / 2 - height / 2, width, height);
+}
+
+// A caption longer than its button takes a smaller font rather than losing its ends.
+void FitCaption(SkinButton* button) {
+  QFont font = button->font();
+  while (font.pointSizeF() > 7 &&
+         QFontMetrics(font).horizontalAdvance(button->Caption()) > button->width() - 6) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  }
+  button->setFont(font);
+}
 
 constexpr std::array<const char*, 10> kInsertItemKeys{"Str410", "Str411", "Str412", "Str413",
                                                       "Str450", "Str451", "Str452", "Str453",
@@ -50,14 +91,11 @@ void BuildMacroPage(ControlFactory& factory, QWidget* page) {
   factory.Picture(page, QStringLiteral("Img_P4"), {}, SkinPicture::Role::kBackground);
   factory.List(page, QStringLiteral("LB_PCMacroName"), {150, 246});
   factory.List(page, QStringLiteral("LB_MacroName"), {150, 204});
-  factory.List(page, QStringLiteral("LB_macro"), {186, 438});
-  // No layout key places the text buttons: two columns of six in the page's button area.
-  for (std::size_t i = 0; i < kTextButtons.size(); ++i) {
-    SkinButton* button = factory.Button(page, SkinButton::Type::kH, kTextButtons[i].name);
-    button->setGeometry(
-        kTextButtonArea.x() + static_cast<int>(i % 2) * (kTextButtonSize.width() + 4),
-        kTextButtonArea.y() + static_cast<int>(i / 2) * (kTextButtonSize.height() + 4),
-        kTextButtonSize.width(), kTextButtonSize.height());
+  // The step list leaves room below it for its own commands.
+  factory.List(page, QStringLiteral("LB_macro"), {186, 406});
+  // No layout key places the text buttons.
+  for (const TextButton& kind : kTextButtons) {
+    factory.Button(page, SkinButton::Type::kH, kind.name)->setGeometry(kind.place);
   }
   factory.Picture(page, QStringLiteral("Img_Start"), QStringLiteral("MacroS_01"));
   SkinButton* start = factory.Button(page, SkinButton::Type::kStart, QStringLiteral("Btn_Start"));
@@ -90,16 +128,18 @@ void BuildMacroPage(ControlFactory& factory, QWidget* page) {
     SkinButton* button = factory.Button(insert, type, label);
     button->resize(factory.Index().Find(picture)->size());
   }
-  // Where the recorder cannot hear the whole desktop, the page says so while it records.
+  // Where the recorder cannot hear the whole desktop, the page says so while it records (placed
+  // then, by the kind of recording).
   QLabel* notice = factory.Caption(page, QStringLiteral("lbl_RecordSource"));
   notice->setWordWrap(true);
-  notice->setGeometry(584, 500, 194, 48);
+  notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  notice->setAutoFillBackground(true);
   notice->hide();
+  // The lists' pop-up panels, with the thin accent edge of the key page's menus.
   for (const char* panel : {"Pnl_PCMacro", "Pnl_DevMacro", "Pnl_DevContent"}) {
-    auto* frame = new QFrame(page);
-    frame->setObjectName(panel);
-    factory.Add(frame);
-    frame->hide();
+    auto* menu = new QMenu(page);
+    menu->setObjectName(QString::fromLatin1(panel));
+    factory.Add(menu);
   }
 }
 
@@ -112,7 +152,15 @@ void ApplyMacroPageTexts(const ControlIndex& controls, const shell::LanguageFile
     }
   };
   const auto text = [&](const char* key) { return FromUtf8(texts.Text(key)); };
-  for (const TextButton& kind : kTextButtons) caption(kind.name, text(kind.key));
+  for (const TextButton& kind : kTextButtons) {
+    caption(kind.name, text(kind.key));
+    if (auto* button = controls.Get<SkinButton>(kind.name)) {
+      FitCaption(button);
+      // Two "Delete Macro" and two "Export All": a screen reader says which list each acts on.
+      const std::string name = session::CommandOfListText(texts.Text(kind.key), kind.list);
+      button->setAccessibleName(FromUtf8(name));
+    }
+  }
   caption("Btn_Start", text("Str400"));
   caption("Btn_InsertStart", text("Str400"));
   caption("Btn_OK", text("Str420"));
@@ -131,6 +179,16 @@ void ApplyMacroPageTexts(const ControlIndex& controls, const shell::LanguageFile
   caption("lbl_XAxisValue", text("Str454"));
   caption("lbl_YAxisValue", text("Str455"));
   caption("lbl_Repeat", text("Str458"));
+  const std::array<std::pair<const char*, const char*>, 4> fieldLabels{
+      {{"lbl_Delay", "Edt_InsertDelay"},
+       {"lbl_XAxisValue", "edt_XAxisValue"},
+       {"lbl_YAxisValue", "edt_YAxisValue"},
+       {"lbl_Repeat", "edt_Repeat"}}};
+  for (const auto& [label, field] : fieldLabels) {
+    auto* caption = controls.Get<QLabel>(QString::fromLatin1(label));
+    const QWidget* edit = controls.Find(QString::fromLatin1(field));
+    if (caption && edit) PlaceFieldLabel(caption, edit);
+  }
   if (auto* items = controls.Get<QComboBox>(QStringLiteral("CB_Insert"))) {
     QFont font = items->font();
     font.setStretch(QFont::Unstretched);

@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QPointer>
-#include <cstdint>
-#include <memory>
+#include <QString>
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
+#include "app/pages/macro_device_part.h"
+#include "app/pages/macro_library_part.h"
+#include "app/pages/macro_popup_panels.h"
+#include "app/pages/macro_recorder_part.h"
+#include "app/pages/macro_steps_part.h"
 #include "app/pages/page_view.h"
 #include "macros/macro_editor.h"
 #include "macros/macro_recorder.h"
 #include "macros/pc_macro_library.h"
-#include "platform/input_event.h"
 
-class QListWidget;
 class QLineEdit;
+class QListWidget;
 
 namespace corvid::app {
 
 class MacroNameDialog;
 
-// The macro page: the PC library, the mouse's macros, the recorder and the step editor.
+// The macro page: the PC library, the mouse's macros, the recorder and the step editor, each a part
+// of its own. The page holds what they share: the recorder and the editor of the core, which macro
+// the step list shows, and the commands' enabled states.
 class MacroPageView final : public PageView {
   Q_OBJECT
 
@@ -32,88 +38,78 @@ class MacroPageView final : public PageView {
   void Refresh() override;
   void ResetForNoDevice() override;
 
-  // Where the recorder takes key and button events from; by default the X11 session's input,
-  // or the window's own events where there is no X11. Tests put a scripted source here.
-  void SetInputSource(std::unique_ptr<platform::MacroInputSource> source);
-  // Whether the running recording takes the window's own events (the page says so).
-  bool RecordingWindowEvents() const { return windowEvents_; }
   const macros::MacroRecorder& Recorder() const { return recorder_; }
   const macros::MacroEditor& Editor() const { return editor_; }
-  MacroNameDialog* NameDialog() const { return nameDialog_; }
+  MacroNameDialog* NameDialog() const { return library_.NameDialog(); }
+  // Whether the running recording hears only the window's own events (the page says so).
+  bool RecordingWindowEvents() const { return recorderPart_.WindowEventsOnly(); }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // ---- for the parts ----
+
+  macros::MacroRecorder& Recorder() { return recorder_; }
+  macros::MacroEditor& Editor() { return editor_; }
+  macros::PcMacroLibrary* Library() { return Session().PcLibrary(); }
+  MacroLibraryPart& LibraryPart() { return library_; }
+  MacroDevicePart& DevicePart() { return device_; }
+  MacroRecorderPart& RecorderPart() { return recorderPart_; }
+  MacroStepsPart& StepsPart() { return steps_; }
+
+  std::optional<std::size_t> SelectedLibraryMacro() const { return library_.Selected(); }
+  std::optional<int> SelectedDeviceMacro() const { return device_.Selected(); }
+  // The selected macro into the step list: a library macro can be edited and recorded into, a
+  // mouse macro only looked at.
+  void ShowLibraryMacro();
+  void ShowDeviceMacro();
+  void ClearSteps();
+  bool ShowsLibraryMacro() const { return shown_ == Shown::kLibrary; }
+  bool ShowsDeviceMacro() const { return shown_ == Shown::kDevice; }
+  // The step list from the editor, or from the recorder while it records a new macro.
+  void FillStepList() { steps_.Fill(); }
+  // Enables the commands that apply now.
+  void UpdateCommands();
+
+  // Writes an edited or recorded body into library macro `index` and saves the library.
+  void StoreBody(std::size_t index, const macros::MacroBody& body);
+  void ReportLibraryResult(const macros::PCMacroResult& result);
+  // A message box with one OK button.
+  void ShowText(const QString& text);
+  // The text of a key of the macro operations' words.
+  void ShowTextOf(std::string_view key);
+
+  // The three delay rows of the recorder ("") or of the insert box ("Insert"), with `mode` lit;
+  // their delay field greyed where the mode does not use it.
+  void ShowDelayRows(const char* prefix, macros::DelayMode mode);
+  void GreyEdit(QLineEdit* edit, bool grey);
+
+  // Set while the page fills its lists: their selection signals are the page's own then.
+  bool Filling() const { return filling_; }
+  class FillingScope {
+   public:
+    explicit FillingScope(MacroPageView& page) : page_(page), was_(page.filling_) {
+      page.filling_ = true;
+    }
+    ~FillingScope() { page_.filling_ = was_; }
+    FillingScope(const FillingScope&) = delete;
+    FillingScope& operator=(const FillingScope&) = delete;
+
+   private:
+    MacroPageView& page_;
+    bool was_;
+  };
 
  private:
   enum class Shown { kNothing, kLibrary, kDevice };
 
-  // The library list's commands.
-  void Btn_NewMacroClick();
-  void Btn_NewNameClick();
-  void ApplyMacroName(const QString& name);
-  void Btn_DelPCMacroClick();
-  void Btn_ImportOneClick();
-  void Btn_ImportClick();
-  void Btn_ExportOneClick();
-  void Btn_ExportClick();
-  // The mouse's macros.
-  void Btn_AddMacroClick();
-  void Btn_DelMacroClick();
-  void Btn_DevExportClick();
-  // The recorder.
-  void Btn_StartClick();
-  void SetDelayMode(macros::DelayMode mode);
-  void StartRecording();
-  void StopRecording();
-  void OnInput(const platform::InputEvent& event, std::uint64_t generation);
-  bool StartInput();
-  void StopInput();
-  // The editor.
-  void Btn_DelClick();
-  void Btn_InsertClick();
-  void CB_InsertChange(int index);
-  void SetInsertDelayMode(macros::DelayMode mode);
-  void Btn_InsertStartClick();
-  void StopInsertRecording();
-  void Btn_OKClick();
-  void Btn_CancelClick();
-  void CloseInsertBox();
-
-  macros::PcMacroLibrary* Library() { return Session().PcLibrary(); }
-  std::optional<std::size_t> SelectedLibraryMacro() const;
-  std::optional<int> SelectedDeviceMacro() const;
-  void FillLibraryList(std::optional<std::size_t> select);
-  void FillDeviceList(std::optional<int> select);
-  void ShowLibraryMacro();
-  void ShowDeviceMacro();
-  void ClearSteps();
-  void FillStepList();
-  // Writes an edited or recorded body into the shown library macro and saves the library.
-  void StoreBody(std::size_t index, const macros::MacroBody& body);
-  void ReportLibraryResult(const macros::PCMacroResult& result);
-  void AfterDeviceChange(std::optional<int> select);
-  void ShowText(const QString& text);
-  void UpdateCommands();
-  void ShowDelayRows(const char* prefix, macros::DelayMode mode);
-  void GreyEdit(QLineEdit* edit, bool grey);
-
   macros::MacroRecorder recorder_;
   macros::MacroEditor editor_{recorder_};
   Shown shown_ = Shown::kNothing;
-  // The library macro a normal recording goes into.
-  std::size_t recordTarget_ = 0;
-  macros::PendingMacroName pendingName_ = macros::PendingMacroName::kNone;
-  MacroNameDialog* nameDialog_ = nullptr;
-  std::unique_ptr<platform::MacroInputSource> input_;
-  bool inputChosen_ = false;
-  bool windowEvents_ = false;
-  // Events queued from the input source's thread carry the recording they belong to, so that
-  // late ones of a recording already stopped are dropped.
-  std::uint64_t generation_ = 0;
   bool filling_ = false;
-  QListWidget* pcList_ = nullptr;
-  QListWidget* deviceList_ = nullptr;
-  QListWidget* stepList_ = nullptr;
+  bool connected_ = false;
+  MacroLibraryPart library_;
+  MacroDevicePart device_;
+  MacroRecorderPart recorderPart_;
+  MacroStepsPart steps_;
+  MacroPopupPanels panels_;
 };
 
 }  // namespace corvid::app

@@ -14,6 +14,7 @@
 #include "app/skin/skin.h"
 #include "app/user_dialogs.h"
 #include "pages/page_model.h"
+#include "platform/input_event.h"
 #include "platform/pointer_settings_store.h"
 #include "session/session.h"
 #include "shell/language_file.h"
@@ -31,6 +32,8 @@ struct WindowContext {
   pages::PageModel& pageModel;
   // Where the computer keeps its pointer settings.
   platform::PointerSettingsStore& pointerStore;
+  // Where the macro recorder hears keys and buttons.
+  platform::MacroInputSource& recorderInput;
 };
 
 class PageView : public QObject {
