@@ -22,6 +22,14 @@ inline MacroPageView& PageOf(WindowBench& bench) {
   return dynamic_cast<MacroPageView&>(bench.window->View(4));
 }
 
+// A mouse connected and the window on show at its macro page, as the pointer reaches it.
+inline void OpenMacroPage(WindowBench& bench) {
+  bench.Connect();
+  bench.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+  QVERIFY(bench.window->PageButtonClick(Page::kMacro));
+}
+
 inline QByteArray LibraryBytes(WindowBench& bench) {
   QFile file(bench.folder.filePath(QStringLiteral("Corvid88-Macro.bin")));
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -196,10 +196,7 @@ class MacroPageTest : public QObject {
   // A right click on a list chooses the item under the pointer and offers that list's commands.
   void RightClicksOpenTheListsPanels() {
     WindowBench bench;
-    bench.Connect();
-    bench.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
-    QVERIFY(bench.window->PageButtonClick(corvid::app::Page::kMacro));
+    OpenMacroPage(bench);
     StoreMacro(bench, {"00", "1 A CODE:8204", "2 A CODE:0204"});
     NameMacro(bench, QStringLiteral("Two"));
     auto* library = bench.Control<QListWidget>("LB_PCMacroName");

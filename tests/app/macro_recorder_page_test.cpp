@@ -74,10 +74,7 @@ class MacroRecorderPageTest : public QObject {
   // The pointer can reach Stop and click before the window hears it come in: where it is decides.
   void TheClickThatStopsTheRecordingIsLeftOut() {
     WindowBench bench;
-    bench.Connect();
-    bench.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
-    QVERIFY(bench.window->PageButtonClick(corvid::app::Page::kMacro));
+    OpenMacroPage(bench);
     NameMacro(bench, QStringLiteral("Fire"));
     bench.Click(QStringLiteral("IB_NoDelay"));
     bench.Click(QStringLiteral("Btn_Start"));

@@ -8,8 +8,6 @@ Run by CTest through run-under-xvfb; by hand:
     tests/e2e/run-under-xvfb recorder_test.py build/src/app/corvid88 resources FOLDER
 """
 
-import os
-import shutil
 import subprocess
 import sys
 import time
@@ -52,12 +50,10 @@ def macro_body(library, name):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
+    arguments = drive.script_arguments(__doc__)
+    if not arguments:
         return 2
-    program, resources, folder = sys.argv[1:]
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+    program, resources, folder = arguments
     texts = drive.language_texts(resources, 1)
     window = drive.Window(program, folder)
     x, y, width, height = OTHER_WINDOW

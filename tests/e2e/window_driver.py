@@ -11,8 +11,10 @@ of the five page copies is found as the copy on show.
 """
 
 import os
+import shutil
 import signal
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -58,6 +60,19 @@ def language_texts(resources, language):
         if sep and key not in texts:
             texts[key] = value
     return texts
+
+
+def script_arguments(usage):
+    """The program, the resources folder and a fresh work folder a script was given, or None
+    (with the usage printed)."""
+    if len(sys.argv) != 4:
+        print(usage)
+        return None
+    program, resources, folder = sys.argv[1:]
+    # A fresh folder: the trace of an earlier run would be appended to.
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    return program, resources, folder
 
 
 def library_command(caption):

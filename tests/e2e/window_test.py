@@ -11,7 +11,6 @@ happen (the window is left on the page the step before opened).
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -228,13 +227,10 @@ def run_steps(steps, doc, extra_args=(), prepare=None):
     """Runs the steps in order against a new window started with `extra_args`; the first failure
     ends the run. Arguments come from the command line: CORVID88 RESOURCES FOLDER. `prepare`, when
     given, is called with the program and the fresh folder before the window starts."""
-    if len(sys.argv) != 4:
-        print(doc)
+    arguments = drive.script_arguments(doc)
+    if not arguments:
         return 2
-    program, resources, folder = sys.argv[1:]
-    # A fresh folder: the trace of an earlier run would be appended to.
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+    program, resources, folder = arguments
     if prepare:
         prepare(program, folder)
     run = Run(program, resources, folder, extra_args)

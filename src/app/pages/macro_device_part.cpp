@@ -23,20 +23,8 @@ void MacroDevicePart::Connect() {
   OnClicks<MacroDevicePart>({{"Btn_AddMacro", &MacroDevicePart::Btn_AddMacroClick},
                              {"Btn_DelMacro", &MacroDevicePart::Btn_DelMacroClick},
                              {"Btn_DevExport", &MacroDevicePart::Btn_DevExportClick}});
-  // A mouse macro chosen: the library's list lets go of its choice, and the steps show.
-  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
-    if (Page().Filling()) return;
-    if (Selected()) {
-      {
-        const MacroPageView::FillingScope quiet(Page());
-        Page().LibraryPart().List()->clearSelection();
-      }
-      Page().ShowDeviceMacro();
-    } else if (Page().ShowsDeviceMacro()) {
-      Page().ClearSteps();
-    }
-    Page().UpdateCommands();
-  });
+  connect(list_, &QListWidget::itemSelectionChanged, this,
+          [this] { Page().NameListChanged(MacroPageView::NameList::kMouse); });
 }
 
 std::optional<int> MacroDevicePart::Selected() const {

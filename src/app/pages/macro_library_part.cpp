@@ -21,20 +21,8 @@ void MacroLibraryPart::Connect() {
                               {"Btn_Import", &MacroLibraryPart::Btn_ImportClick},
                               {"Btn_ExportOne", &MacroLibraryPart::Btn_ExportOneClick},
                               {"Btn_Export", &MacroLibraryPart::Btn_ExportClick}});
-  // A library macro chosen: the mouse's list lets go of its choice, and the steps show.
-  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
-    if (Page().Filling()) return;
-    if (Selected()) {
-      {
-        const MacroPageView::FillingScope quiet(Page());
-        Page().DevicePart().List()->clearSelection();
-      }
-      Page().ShowLibraryMacro();
-    } else if (Page().ShowsLibraryMacro()) {
-      Page().ClearSteps();
-    }
-    Page().UpdateCommands();
-  });
+  connect(list_, &QListWidget::itemSelectionChanged, this,
+          [this] { Page().NameListChanged(MacroPageView::NameList::kLibrary); });
 }
 
 std::optional<std::size_t> MacroLibraryPart::Selected() const {

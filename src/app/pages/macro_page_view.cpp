@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <array>
-#include <functional>
 
 #include "app/dialogs/macro_name_dialog.h"
 #include "app/pages/pages.h"
+#include "app/skin/skin_button.h"
 #include "app/skin/skin_picture.h"
 #include "session/macro_result_text.h"
 
@@ -15,6 +15,12 @@ namespace corvid::app {
 namespace {
 
 using macros::DelayMode;
+
+// The three delay rows of the recorder and of the insert box, by the mode each chooses.
+constexpr std::array<std::pair<const char*, DelayMode>, 3> kDelayRows{
+    {{"RecDelay", DelayMode::kRecordedDelay},
+     {"DelayTime", DelayMode::kDefaultDelay},
+     {"NoDelay", DelayMode::kNoDelay}}};
 
 // Disabled texts of the page.
 const QColor kGrey(114, 113, 113);
@@ -123,6 +129,23 @@ void MacroPageView::ShowLibraryMacro() {
   }
 }
 
+void MacroPageView::NameListChanged(NameList list) {
+  if (filling_) return;
+  const bool library = list == NameList::kLibrary;
+  const bool chosen =
+      library ? SelectedLibraryMacro().has_value() : SelectedDeviceMacro().has_value();
+  if (chosen) {
+    {
+      const FillingScope quiet(*this);
+      (library ? device_.List() : library_.List())->clearSelection();
+    }
+    library ? ShowLibraryMacro() : ShowDeviceMacro();
+  } else if (shown_ == (library ? Shown::kLibrary : Shown::kDevice)) {
+    ClearSteps();
+  }
+  UpdateCommands();
+}
+
 void MacroPageView::ShowDeviceMacro() {
   const std::optional<int> index = SelectedDeviceMacro();
   if (!index) return;
@@ -186,12 +209,16 @@ void MacroPageView::StoreBody(std::size_t index, const macros::MacroBody& body) 
   }
 }
 
+void MacroPageView::ConnectDelayRows(const char* prefix, QObject* receiver,
+                                     const std::function<void(DelayMode)>& choose) {
+  for (const auto& [row, mode] : kDelayRows) {
+    connect(Control<SkinButton>(QStringLiteral("IB_%1%2").arg(QLatin1String(prefix), row)),
+            &SkinButton::clicked, receiver, [choose, mode = mode] { choose(mode); });
+  }
+}
+
 void MacroPageView::ShowDelayRows(const char* prefix, DelayMode mode) {
-  const std::array<std::pair<const char*, DelayMode>, 3> rows{
-      {{"RecDelay", DelayMode::kRecordedDelay},
-       {"DelayTime", DelayMode::kDefaultDelay},
-       {"NoDelay", DelayMode::kNoDelay}}};
-  for (const auto& [row, rowMode] : rows) {
+  for (const auto& [row, rowMode] : kDelayRows) {
     Control<SkinPicture>(QStringLiteral("LED_%1%2").arg(QLatin1String(prefix), row))
         ->SetPicture(rowMode == mode ? QStringLiteral("RdS_E") : QStringLiteral("RdS_D"));
   }

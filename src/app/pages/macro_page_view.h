@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -60,6 +61,10 @@ class MacroPageView final : public PageView {
   // mouse macro only looked at.
   void ShowLibraryMacro();
   void ShowDeviceMacro();
+  // The user chose in a name list, or left it without a choice: a macro chosen in one list is
+  // shown, and the other list lets go of its choice.
+  enum class NameList { kLibrary, kMouse };
+  void NameListChanged(NameList list);
   void ClearSteps();
   bool ShowsLibraryMacro() const { return shown_ == Shown::kLibrary; }
   bool ShowsDeviceMacro() const { return shown_ == Shown::kDevice; }
@@ -79,6 +84,9 @@ class MacroPageView final : public PageView {
   // The three delay rows of the recorder ("") or of the insert box ("Insert"), with `mode` lit;
   // their delay field greyed where the mode does not use it.
   void ShowDelayRows(const char* prefix, macros::DelayMode mode);
+  // Wires the clicks of those rows to `choose`.
+  void ConnectDelayRows(const char* prefix, QObject* receiver,
+                        const std::function<void(macros::DelayMode)>& choose);
   void GreyEdit(QLineEdit* edit, bool grey);
 
   // Set while the page fills its lists: their selection signals are the page's own then.

@@ -31,14 +31,7 @@ MacroRecorderPart::~MacroRecorderPart() { StopInput(); }
 
 void MacroRecorderPart::Connect() {
   OnClicks<MacroRecorderPart>({{"Btn_Start", &MacroRecorderPart::Btn_StartClick}});
-  const std::array<std::pair<const char*, DelayMode>, 3> rows{
-      {{"IB_RecDelay", DelayMode::kRecordedDelay},
-       {"IB_DelayTime", DelayMode::kDefaultDelay},
-       {"IB_NoDelay", DelayMode::kNoDelay}}};
-  for (const auto& [row, mode] : rows) {
-    connect(Control<SkinButton>(row), &SkinButton::clicked, this,
-            [this, mode = mode] { SetDelayMode(mode); });
-  }
+  Page().ConnectDelayRows("", this, [this](DelayMode mode) { SetDelayMode(mode); });
   auto* delay = Control<QLineEdit>("Edt_Delay");
   delay->setMaxLength(5);
   delay->setValidator(

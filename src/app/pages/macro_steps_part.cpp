@@ -37,14 +37,7 @@ void MacroStepsPart::Connect() {
                             {"Btn_InsertStart", &MacroStepsPart::Btn_InsertStartClick},
                             {"Btn_OK", &MacroStepsPart::Btn_OKClick},
                             {"Btn_Cancel", &MacroStepsPart::Btn_CancelClick}});
-  const std::array<std::pair<const char*, DelayMode>, 3> rows{
-      {{"IB_InsertRecDelay", DelayMode::kRecordedDelay},
-       {"IB_InsertDelayTime", DelayMode::kDefaultDelay},
-       {"IB_InsertNoDelay", DelayMode::kNoDelay}}};
-  for (const auto& [row, mode] : rows) {
-    connect(Control<SkinButton>(row), &SkinButton::clicked, this,
-            [this, mode = mode] { SetInsertDelayMode(mode); });
-  }
+  Page().ConnectDelayRows("Insert", this, [this](DelayMode mode) { SetInsertDelayMode(mode); });
   // The delay field takes digits only; the number fields also a minus sign.
   const QRegularExpression digits(QStringLiteral("[0-9]{0,5}"));
   const QRegularExpression signedDigits(QStringLiteral("-?[0-9]{0,5}"));
