@@ -152,7 +152,7 @@ int Delete(CommandContext& context, macros::PcMacroLibrary& library) {
 
 int ImportExit(CommandContext& context, const PCMacroResult& result) {
   if (result.fileRead && result.fileRead->IsShort()) {
-    std::cerr << "corvid88ctl: " << session::MacroText(session::macro_text::kShortFile) << "\n";
+    std::cerr << "corvid88ctl: " << context.session.Text(session::macro_text::kShortFile) << "\n";
   }
   return LibraryExit(context, result);
 }

@@ -76,7 +76,7 @@ int ChangeExit(CommandContext& context, const session::DeviceMacroResult& result
   }
   if (result.change.status == macros::DeviceMacroStatus::kNoLayout) return kExitNoMouse;
   const std::string_view key = session::DeviceMacroStatusKey(result.change.status);
-  return key.empty() ? kExitFailed : Failure(session::MacroText(key));
+  return key.empty() ? kExitFailed : Failure(context.session.Text(key));
 }
 
 // The buttons of the mouse's layers, which follow a macro that moves or goes away.
@@ -107,8 +107,8 @@ int RunMacrosShow(CommandContext& context) {
 
 int RunMacrosExport(CommandContext& context) {
   if (const int status = RequireMouse(context); status != kExitOk) return status;
-  const session::DeviceMacroExport exported =
-      session::ExportDeviceMacros(context.session.Macros(), context.Argument(1));
+  const session::DeviceMacroExport exported = session::ExportDeviceMacros(
+      context.session.Macros(), context.Argument(1), context.session.CurrentLanguage());
   return exported.ok ? kExitOk : Failure(exported.message);
 }
 

@@ -19,8 +19,7 @@ bool FallbackInputSource::Start(InputEventCallback callback) {
     running_ = desktop_.get();
     return true;
   }
-  const std::string desktopProblem =
-      desktop_ ? desktop_->UnavailableReason() : "there is no desktop input here";
+  const std::string desktopProblem = desktop_ ? desktop_->UnavailableReason() : "InputNoDesktop";
   if (window_ && window_->Start(std::move(callback))) {
     running_ = window_.get();
     windowOnlyReason_ = desktopProblem;

@@ -47,9 +47,10 @@ class MacroInputSource {
   virtual bool Start(InputEventCallback callback) = 0;
   // Stops delivering; no callback runs once this returns. Safe to call when not started.
   virtual void Stop() = 0;
+  // Why (the key of the tool's text that says it, or the source's own words).
   virtual std::string UnavailableReason() const = 0;
   // While running: empty when it hears the whole desktop, else why it hears only the program's own
-  // windows (for the user to be told).
+  // windows (for the user to be told), said as UnavailableReason says it.
   virtual std::string WindowOnlyReason() const { return {}; }
 };
 

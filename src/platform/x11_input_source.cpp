@@ -64,9 +64,7 @@ std::optional<InputEvent> DecodeRawEvent(RawEventType type, int detail, std::uin
 }
 
 std::string XInputVersionProblem(int major, int minor) {
-  if (major > 2 || (major == 2 && minor >= kNeededMinor)) return {};
-  return "the X server offers XInput " + std::to_string(major) + "." + std::to_string(minor) +
-         " only (2.1 is needed)";
+  return major > 2 || (major == 2 && minor >= kNeededMinor) ? "" : "InputXInputTooOld";
 }
 
 std::uint64_t X11TimeExtender::Extend(std::uint32_t serverTime) {
@@ -79,9 +77,9 @@ std::string X11SessionProblem(const char* display, const char* waylandDisplay,
                               const char* sessionType) {
   const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
   if ((set(sessionType) && std::string_view(sessionType) == "wayland") || set(waylandDisplay)) {
-    return "the desktop session is Wayland";
+    return "InputWayland";
   }
-  if (!set(display)) return "there is no X11 display";
+  if (!set(display)) return "InputNoDisplay";
   return {};
 }
 
@@ -116,9 +114,7 @@ bool X11InputSource::Start(InputEventCallback callback) {
   auto connection = std::make_unique<Connection>();
   connection->display = XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str());
   if (connection->display == nullptr) {
-    reason_ = "the X11 display " +
-              (displayName_.empty() ? std::string(XDisplayName(nullptr)) : displayName_) +
-              " cannot be opened";
+    reason_ = "InputDisplayUnavailable";
     return false;
   }
   Display* display = connection->display;
@@ -128,7 +124,7 @@ bool X11InputSource::Start(InputEventCallback callback) {
   int minor = kRequestedMinor;
   if (!XQueryExtension(display, "XInputExtension", &connection->opcode, &event, &error) ||
       XIQueryVersion(display, &major, &minor) != Success) {
-    reason_ = "the X server does not offer XInput 2";
+    reason_ = "InputNoXInput2";
     return false;
   }
   reason_ = XInputVersionProblem(major, minor);
@@ -144,7 +140,7 @@ bool X11InputSource::Start(InputEventCallback callback) {
 
   connection->wakeFd = eventfd(0, EFD_CLOEXEC);
   if (connection->wakeFd < 0) {
-    reason_ = "no event descriptor to stop the input thread";
+    reason_ = "InputNoThread";
     return false;
   }
   connection->callback = std::move(callback);

@@ -32,8 +32,8 @@ enum class RawEventType { kKeyPress, kKeyRelease, kButtonPress, kButtonRelease }
 // for keys and buttons the recorder has no use for.
 std::optional<InputEvent> DecodeRawEvent(RawEventType type, int detail, std::uint64_t timeMs);
 
-// Why the XInput version the server granted cannot give the whole desktop's clicks; empty when
-// it can (2.1 or later).
+// Why the XInput version the server granted cannot give the whole desktop's clicks, as the key of
+// the tool's text that says it; empty when it can (2.1 or later).
 std::string XInputVersionProblem(int major, int minor);
 
 // The X server's millisecond time wraps every 49.7 days; this keeps counting across the wrap.
@@ -47,7 +47,8 @@ class X11TimeExtender {
 };
 
 // Whether this session can give the whole desktop's input through X11, from the values of
-// DISPLAY, WAYLAND_DISPLAY and XDG_SESSION_TYPE (null when unset). Empty when it can, else why not.
+// DISPLAY, WAYLAND_DISPLAY and XDG_SESSION_TYPE (null when unset). Empty when it can, else the key
+// of the tool's text that says why not.
 std::string X11SessionProblem(const char* display, const char* waylandDisplay,
                               const char* sessionType);
 

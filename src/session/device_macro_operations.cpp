@@ -4,8 +4,10 @@
 #include "common/file_io.h"
 #include "model/data_buf.h"
 #include "model/image_transfer.h"
+#include "session/file_messages.h"
 #include "session/long_transfer.h"
 #include "session/macro_result_text.h"
+#include "shell/language_file.h"
 
 namespace corvid::session {
 
@@ -34,8 +36,7 @@ DeviceMacroResult AddMacroToMouse(session::Session& session, DeviceMacros& macro
     // "Macro bin length out of range" alone would not tell why a macro that fits is refused.
     const std::string& key = result.change.messageKey;
     session.Observer().ShowMessage(
-        {key, session.Text(key) + "\n\n" + std::string(MacroText(macro_text::kSeamOverflow)),
-         false});
+        {key, session.Text(key) + "\n\n" + session.Text(macro_text::kSeamOverflow), false});
   } else if (!result.change.messageKey.empty()) {
     session.Show(result.change.messageKey);
   }
@@ -68,17 +69,17 @@ DeviceMacroResult DeleteDeviceMacro(session::Session& session, DeviceMacros& mac
 }
 
 DeviceMacroExport ExportDeviceMacros(const DeviceMacros& macros,
-                                     const std::filesystem::path& chosen) {
+                                     const std::filesystem::path& chosen, int language) {
   DeviceMacroExport result;
   result.file = WithBinExtension(chosen);
   const std::vector<std::uint8_t> bytes = macros.ExportBytes();
   if (bytes.empty()) {
-    result.message = MacroText(macro_text::kMemoryUnknown);
+    result.message = shell::LanguageText(language, macro_text::kMemoryUnknown);
     return result;
   }
   const common::FileResult written = common::WriteFileAtomically(result.file, bytes);
   result.ok = written.ok;
-  result.message = written.error;
+  if (!written.ok) result.message = FileErrorText(language, written.failure);
   return result;
 }
 

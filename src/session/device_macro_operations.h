@@ -65,8 +65,9 @@ struct DeviceMacroExport {
   std::string message;         // why not
 };
 
-// Saves the whole macro memory to `chosen` (".bin" appended when missing), atomically.
+// Saves the whole macro memory to `chosen` (".bin" appended when missing), atomically; why not is
+// said in `language` (1..3).
 DeviceMacroExport ExportDeviceMacros(const DeviceMacros& macros,
-                                     const std::filesystem::path& chosen);
+                                     const std::filesystem::path& chosen, int language = 1);
 
 }  // namespace corvid::session

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What the macro operations tell the user in words the language files do not hold, for the window
-// and the command line alike: each text is worded once here, under a stable key, so that both
-// front ends say the same thing about the same outcome.
+// What the macro operations tell the user, for the window and the command line alike: each outcome
+// has one text of the tool's own (shell/tool_texts), found here by its status, so that both front
+// ends say the same thing about the same outcome in the user's language.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,42 +17,34 @@
 
 namespace corvid::session {
 
-// The keys of the texts below.
+// The keys of the macro texts in the tool's own texts.
 namespace macro_text {
-inline constexpr std::string_view kNameEmpty = "macro.name.empty";
-inline constexpr std::string_view kNameTooLong = "macro.name.too-long";
-inline constexpr std::string_view kNameNotText = "macro.name.not-text";
-inline constexpr std::string_view kLibraryFull = "macro.library.full";
-inline constexpr std::string_view kNoSuchLibraryMacro = "macro.library.no-such-macro";
-inline constexpr std::string_view kNoMacroInFile = "macro.import.no-macro";
-inline constexpr std::string_view kShortFile = "macro.import.short-file";
-inline constexpr std::string_view kMouseFull = "macro.mouse.full";
-inline constexpr std::string_view kNoSuchMouseMacro = "macro.mouse.no-such-macro";
-inline constexpr std::string_view kBadName = "macro.mouse.bad-name";
-inline constexpr std::string_view kSeamOverflow = "macro.mouse.seam-overflow";
+inline constexpr std::string_view kNameEmpty = "MacroNameEmpty";
+inline constexpr std::string_view kNameTooLong = "MacroNameTooLong";
+inline constexpr std::string_view kNameNotText = "MacroNameNotText";
+inline constexpr std::string_view kLibraryFull = "MacroLibraryFull";
+inline constexpr std::string_view kNoSuchLibraryMacro = "MacroNotInLibrary";
+inline constexpr std::string_view kNoMacroInFile = "MacroFileHoldsNone";
+inline constexpr std::string_view kShortFile = "MacroFileShort";
+inline constexpr std::string_view kMouseFull = "MouseMacrosFull";
+inline constexpr std::string_view kNoSuchMouseMacro = "MacroNotInMouse";
+inline constexpr std::string_view kBadName = "MacroNameNotStorable";
+inline constexpr std::string_view kSeamOverflow = "MacroPageSeam";
 inline constexpr std::string_view kWouldNotReadBack = "MacroNotDeletableAlone";
-inline constexpr std::string_view kMouseWriteFailed = "macro.mouse.write-failed";
-inline constexpr std::string_view kMemoryUnknown = "macro.mouse.memory-unknown";
-inline constexpr std::string_view kButtonFellBack = "macro.button.fell-back";
-inline constexpr std::string_view kButtonRepointed = "macro.button.repointed";
+inline constexpr std::string_view kMemoryUnknown = "MacroMemoryUnknown";
+inline constexpr std::string_view kButtonFellBack = "ButtonLostMacro";
+inline constexpr std::string_view kButtonRepointed = "ButtonNowPlays";
 inline constexpr std::string_view kStepNotANumber = "EnterNumberFirst";
-inline constexpr std::string_view kStepZeroMove = "macro.step.zero-move";
-inline constexpr std::string_view kStepTooLong = "macro.step.too-long";
-inline constexpr std::string_view kRecordingFull = "macro.recording.full";
-inline constexpr std::string_view kRecordingReleased = "macro.recording.released";
-inline constexpr std::string_view kRecordingWindowOnly = "macro.recording.window-only";
-inline constexpr std::string_view kRecordingNoInput = "macro.recording.no-input";
-inline constexpr std::string_view kListLibrary = "macro.list.library";
-inline constexpr std::string_view kListMouse = "macro.list.mouse";
-inline constexpr std::string_view kListSteps = "macro.list.steps";
-inline constexpr std::string_view kCommandOfList = "macro.list.command";
+inline constexpr std::string_view kStepZeroMove = "MoveOfZero";
+inline constexpr std::string_view kStepTooLong = "MacroWouldNotFit";
+inline constexpr std::string_view kRecordingFull = "RecordingFull";
+inline constexpr std::string_view kRecordingReleased = "RecordingReleasedHeld";
+inline constexpr std::string_view kRecordingWindowOnly = "RecordingWindowOnly";
+inline constexpr std::string_view kRecordingNoInput = "RecordingCannotStart";
+inline constexpr std::string_view kListLibrary = "ListPcLibrary";
+inline constexpr std::string_view kListMouse = "ListMouse";
+inline constexpr std::string_view kListSteps = "ListSteps";
 }  // namespace macro_text
-
-// The text of a key; empty for a key that has none. "%1", "%2", ... stand for the values a
-// caller fills in with FillIn.
-std::string_view MacroText(std::string_view key);
-// `pattern` with "%1", "%2", ... replaced by the values, in order.
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // The key of the text that tells a status; empty where there is nothing to tell (done, ignored by
 // design) or where the result carries its own words (a language message key, a file's error).
@@ -73,6 +64,11 @@ std::string ReboundKeyText(const Session& session, const macros::ReboundKey& key
 
 // A command of one of the macro page's lists, as a screen reader names it: "Delete Macro (PC
 // library)".
-std::string CommandOfListText(std::string_view caption, std::string_view listKey);
+std::string CommandOfListText(const Session& session, std::string_view caption,
+                              std::string_view listKey);
+
+// Why the recorder hears only the window, or cannot start: the input sources say it with the key
+// of a tool text where there is one, else in their own words.
+std::string InputProblemText(const Session& session, std::string_view problem);
 
 }  // namespace corvid::session

@@ -252,8 +252,8 @@ class MacroPageTest : public QObject {
     auto* list = bench.Control<QListWidget>("LB_PCMacroName");
     QCOMPARE(list->count(), 0);
     QCOMPARE(bench.dialogs.messages,
-             QStringList{QString::fromUtf8(
-                 corvid::session::MacroText(corvid::session::macro_text::kNameTooLong).data())});
+             QStringList{QString::fromStdString(
+                 bench.window->Session().Text(corvid::session::macro_text::kNameTooLong))});
     // Typing takes no ninth unit: the emoji is not taken rather than cut in two.
     const QValidator* typing = PageOf(bench)
                                    .NameDialog()

@@ -22,9 +22,8 @@ namespace words = corvid::session::macro_text;
 
 namespace {
 
-QString Words(std::string_view key) {
-  const std::string_view text = corvid::session::MacroText(key);
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QString Words(WindowBench& bench, std::string_view key) {
+  return QString::fromStdString(bench.window->Session().Text(key));
 }
 
 // The page's delay mode as its three rows show it: the lit row's name.
@@ -136,8 +135,8 @@ class MacroRecorderPageTest : public QObject {
     const int end = PageOf(bench).Recorder().RecordCount();
     QVERIFY(end <= macros::kRecordLimitNoDelay);
     QCOMPARE(body.mid(end - 2, 3), QByteArray::fromHex("010200"));
-    QCOMPARE(bench.dialogs.messages,
-             QStringList{Words(words::kRecordingFull) + ' ' + Words(words::kRecordingReleased)});
+    QCOMPARE(bench.dialogs.messages, QStringList{Words(bench, words::kRecordingFull) + ' ' +
+                                                 Words(bench, words::kRecordingReleased)});
     QCOMPARE(bench.CaptionOf(QStringLiteral("Btn_Start")), WindowBench::Text(1, "Str400"));
     QCOMPARE(bench.PictureOf(QStringLiteral("Img_Start")), QStringLiteral("MacroS_01"));
     QVERIFY(bench.Control("LB_PCMacroName")->isEnabled());

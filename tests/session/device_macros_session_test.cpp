@@ -159,7 +159,7 @@ TEST_P(DeviceMacroSessionTest, AMacroThatTheSeamFillerWouldOutgrowIsRefusedAndEx
   EXPECT_EQ(result.change.status, DeviceMacroStatus::kSeamOverflow);
   EXPECT_EQ(observer.lastMessage.key, "Str103");
   EXPECT_EQ(observer.lastMessage.text,
-            session->Text("Str103") + "\n\n" + std::string(MacroText(macro_text::kSeamOverflow)));
+            session->Text("Str103") + "\n\n" + session->Text(macro_text::kSeamOverflow));
   EXPECT_TRUE(trace.str().empty());
   EXPECT_EQ(macros.MacroCount(), 0);
 }

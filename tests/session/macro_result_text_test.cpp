@@ -14,33 +14,41 @@ using macros::PCMacroStatus;
 // Every refusal the front ends report in words of their own has words here, so that the window
 // and the command line say the same thing.
 TEST(MacroResultTextTest, EveryRefusalWithoutWordsOfItsOwnHasWords) {
+  testing_support::SessionBench bench;
+  const auto words = [&](std::string_view key) { return bench.session->Text(key); };
   for (const PCMacroStatus status :
        {PCMacroStatus::kIgnored, PCMacroStatus::kLibraryFull, PCMacroStatus::kNameTooLong,
         PCMacroStatus::kNameNotText, PCMacroStatus::kNoSuchMacro, PCMacroStatus::kNoMacroInFile}) {
-    EXPECT_NE(MacroText(LibraryStatusKey(status)), "") << static_cast<int>(status);
+    EXPECT_NE(words(LibraryStatusKey(status)), "") << static_cast<int>(status);
   }
   for (const DeviceMacroStatus status :
        {DeviceMacroStatus::kFull, DeviceMacroStatus::kNoSuchMacro, DeviceMacroStatus::kBadName,
         DeviceMacroStatus::kSeamOverflow, DeviceMacroStatus::kWouldNotReadBack}) {
-    EXPECT_NE(MacroText(DeviceMacroStatusKey(status)), "") << static_cast<int>(status);
+    EXPECT_NE(words(DeviceMacroStatusKey(status)), "") << static_cast<int>(status);
   }
   for (const EditStatus status :
        {EditStatus::kNotANumber, EditStatus::kZeroMove, EditStatus::kTooLong}) {
-    EXPECT_NE(MacroText(EditStatusKey(status)), "") << static_cast<int>(status);
+    EXPECT_NE(words(EditStatusKey(status)), "") << static_cast<int>(status);
   }
   // Done, and statuses whose words are a language text or a file's error, have none here.
   EXPECT_EQ(LibraryStatusKey(PCMacroStatus::kDone), "");
   EXPECT_EQ(LibraryStatusKey(PCMacroStatus::kDuplicateName), "");
   EXPECT_EQ(DeviceMacroStatusKey(DeviceMacroStatus::kOutOfRange), "");
-  EXPECT_EQ(MacroText("macro.no-such-key"), "");
 }
 
-TEST(MacroResultTextTest, ValuesAreFilledInByNumber) {
-  EXPECT_EQ(FillIn("%2 before %1, %1 again; 100%", {"a", "b"}), "b before a, a again; 100%");
-  EXPECT_EQ(FillIn("%3 stays", {"a"}), "%3 stays");
-  EXPECT_EQ(CommandOfListText("Delete Macro", macro_text::kListLibrary),
+// In the user's language: what a screen reader says of a list's command, why the recorder hears
+// only the window (a source's own words where the tool has none).
+TEST(MacroResultTextTest, ListNamesAndInputProblemsFollowTheLanguage) {
+  testing_support::SessionBench bench;
+  EXPECT_EQ(CommandOfListText(*bench.session, "Delete Macro", macro_text::kListLibrary),
             "Delete Macro (PC library)");
-  EXPECT_EQ(CommandOfListText("Export All", macro_text::kListMouse), "Export All (mouse)");
+  EXPECT_EQ(InputProblemText(*bench.session, "InputWayland"), "the desktop session is Wayland");
+  EXPECT_EQ(InputProblemText(*bench.session, "no X11 here"), "no X11 here");
+  bench.session->SetCurrentLanguage(2);
+  EXPECT_EQ(CommandOfListText(*bench.session, "Экспорт всех", macro_text::kListMouse),
+            "Экспорт всех (мышь)");
+  EXPECT_EQ(InputProblemText(*bench.session, "InputWayland"),
+            "сеанс рабочего стола работает на Wayland");
 }
 
 TEST(MacroResultTextTest, ALibraryResultSaysItsMessageItsErrorOrItsStatus) {
@@ -55,7 +63,8 @@ TEST(MacroResultTextTest, ALibraryResultSaysItsMessageItsErrorOrItsStatus) {
   EXPECT_EQ(LibraryResultText(*bench.session, unreadable), "x.bin cannot be read");
   macros::PCMacroResult tooLong;
   tooLong.status = PCMacroStatus::kNameTooLong;
-  EXPECT_EQ(LibraryResultText(*bench.session, tooLong), MacroText(macro_text::kNameTooLong));
+  EXPECT_EQ(LibraryResultText(*bench.session, tooLong),
+            bench.session->Text(macro_text::kNameTooLong));
   EXPECT_EQ(LibraryResultText(*bench.session, {}), "");
 }
 

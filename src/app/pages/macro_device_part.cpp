@@ -98,8 +98,8 @@ void MacroDevicePart::Btn_DevExportClick() {
   const QString file =
       Context().dialogs.ChooseFileToSave(Context().window, QStringLiteral("SaveFile (*.bin)"));
   if (file.isEmpty()) return;
-  const session::DeviceMacroExport exported =
-      session::ExportDeviceMacros(Session().Macros(), file.toStdString());
+  const session::DeviceMacroExport exported = session::ExportDeviceMacros(
+      Session().Macros(), file.toStdString(), Session().CurrentLanguage());
   if (!exported.ok) Page().ShowText(FromUtf8(exported.message));
 }
 

@@ -143,6 +143,12 @@ void BuildMacroPage(ControlFactory& factory, QWidget* page) {
   }
 }
 
+std::vector<std::pair<const char*, std::string_view>> MacroCommandLists() {
+  std::vector<std::pair<const char*, std::string_view>> lists;
+  for (const TextButton& kind : kTextButtons) lists.emplace_back(kind.name, kind.list);
+  return lists;
+}
+
 void ApplyMacroPageTexts(const ControlIndex& controls, const shell::LanguageFile& texts) {
   const auto caption = [&](const char* name, const QString& text) {
     if (auto* button = controls.Get<SkinButton>(name)) button->SetCaption(text);
@@ -154,12 +160,7 @@ void ApplyMacroPageTexts(const ControlIndex& controls, const shell::LanguageFile
   const auto text = [&](const char* key) { return FromUtf8(texts.Text(key)); };
   for (const TextButton& kind : kTextButtons) {
     caption(kind.name, text(kind.key));
-    if (auto* button = controls.Get<SkinButton>(kind.name)) {
-      FitCaption(button);
-      // Two "Delete Macro" and two "Export All": a screen reader says which list each acts on.
-      const std::string name = session::CommandOfListText(texts.Text(kind.key), kind.list);
-      button->setAccessibleName(FromUtf8(name));
-    }
+    if (auto* button = controls.Get<SkinButton>(kind.name)) FitCaption(button);
   }
   caption("Btn_Start", text("Str400"));
   caption("Btn_InsertStart", text("Str400"));

@@ -84,6 +84,12 @@ void MacroPageView::Connect() {
 
 void MacroPageView::ApplyTexts(const shell::LanguageFile& texts) {
   ApplyMacroPageTexts(Context().controls, texts);
+  // Two "Delete Macro" and two "Export All": a screen reader says which list each acts on.
+  for (const auto& [name, list] : MacroCommandLists()) {
+    auto* button = Control<SkinButton>(QString::fromLatin1(name));
+    button->setAccessibleName(
+        FromUtf8(session::CommandOfListText(Session(), button->Caption().toStdString(), list)));
+  }
   if (!connected_) return;
   steps_.ApplyTexts(texts);
   recorderPart_.ApplyTexts(texts);
@@ -187,11 +193,7 @@ void MacroPageView::ShowText(const QString& text) {
 }
 
 void MacroPageView::ShowTextOf(std::string_view key) {
-  if (key.empty()) return;
-  // The tool's own texts follow the language; the others are not in its table yet.
-  std::string text = Session().Text(key);
-  if (text.empty()) text = session::MacroText(key);
-  if (!text.empty()) ShowText(FromUtf8(text));
+  if (!key.empty()) ShowText(FromUtf8(Session().Text(key)));
 }
 
 void MacroPageView::ReportLibraryResult(const macros::PCMacroResult& result) {

@@ -12,6 +12,7 @@
 #include "app/pages/pages.h"
 #include "app/skin/skin_picture.h"
 #include "session/macro_result_text.h"
+#include "shell/tool_texts.h"
 
 namespace corvid::app {
 namespace {
@@ -131,9 +132,9 @@ void MacroRecorderPart::StopRecording() {
 }
 
 void MacroRecorderPart::TellStoppedAtLimit() {
-  QString told = FromUtf8(session::MacroText(text::kRecordingFull));
+  QString told = FromUtf8(Session().Text(text::kRecordingFull));
   if (Page().Recorder().ReleasesAddedAtStop() > 0) {
-    told += QLatin1Char(' ') + FromUtf8(session::MacroText(text::kRecordingReleased));
+    told += QLatin1Char(' ') + FromUtf8(Session().Text(text::kRecordingReleased));
   }
   Page().ShowText(told);
 }
@@ -148,14 +149,15 @@ bool MacroRecorderPart::StartInput() {
   });
   if (!started) {
     Page().ShowText(FromUtf8(
-        session::FillIn(session::MacroText(text::kRecordingNoInput), {input.UnavailableReason()})));
+        shell::WithArguments(Session().Text(text::kRecordingNoInput),
+                             {session::InputProblemText(Session(), input.UnavailableReason())})));
     return false;
   }
   const std::string windowOnly = input.WindowOnlyReason();
   windowEventsOnly_ = !windowOnly.empty();
   if (windowEventsOnly_) {
-    ShowNotice(
-        FromUtf8(session::FillIn(session::MacroText(text::kRecordingWindowOnly), {windowOnly})));
+    ShowNotice(FromUtf8(shell::WithArguments(Session().Text(text::kRecordingWindowOnly),
+                                             {session::InputProblemText(Session(), windowOnly)})));
   }
   // Keys typed while recording do not work the window's controls.
   Page().StepsPart().List()->setFocus();

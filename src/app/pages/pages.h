@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/pages/control_factory.h"
@@ -44,6 +45,8 @@ void BuildLightPage(ControlFactory& factory, QWidget* page);
 // The macro page: the three lists, the text buttons, the recorder and the insert box.
 void BuildMacroPage(ControlFactory& factory, QWidget* page);
 void ApplyMacroPageTexts(const ControlIndex& controls, const shell::LanguageFile& texts);
+// The macro page's text buttons with the key of the list each acts on.
+std::vector<std::pair<const char*, std::string_view>> MacroCommandLists();
 
 // The Update page.
 void BuildUpdatePage(ControlFactory& factory, QWidget* page);
