@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Keys by their place on the keyboard. The mouse stores and plays USB HID usages, and a usage names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/macro_result_text.h"
 
 #include <array>

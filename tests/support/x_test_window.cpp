@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/x_test_window.h"
 
 #include <X11/Xlib.h>
