@@ -8,6 +8,7 @@ Run by CTest through run-under-xvfb; by hand:
     tests/e2e/run-under-xvfb recorder_test.py build/src/app/corvid88 resources FOLDER
 """
 
+import os
 import subprocess
 import sys
 import time
@@ -17,6 +18,8 @@ import pyatspi
 import window_driver as drive
 
 MOUSE_FOUND_TIMEOUT = 40
+# A loaded machine (the suite runs in parallel) can take long to start a program.
+OTHER_TIMEOUT = 60
 # A window of the test's own, right of the corvid88 window: it takes the clicks made on it.
 OTHER_WINDOW = (840, 40, 160, 120)
 
@@ -27,6 +30,15 @@ def xdotool(*arguments):
 
 def layout(name):
     subprocess.run(["setxkbmap", "-layout", name], check=True, timeout=10)
+
+
+def other_window_shown(other):
+    """Whether the other program's window is on the screen; its early end is a failure."""
+    if other.poll() is not None:
+        raise drive.StepFailed(f"xev ended with status {other.returncode}")
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"],
+                           timeout=10, capture_output=True)
+    return found.returncode == 0
 
 
 def press_row(window, caption):
@@ -57,14 +69,14 @@ def main():
     texts = drive.language_texts(resources, 1)
     window = drive.Window(program, folder)
     x, y, width, height = OTHER_WINDOW
+    other_errors = open(os.path.join(folder, "xev.err"), "wb")
     other = subprocess.Popen(["xev", "-geometry", f"{width}x{height}+{x}+{y}"],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                             stdout=subprocess.DEVNULL, stderr=other_errors)
     failed = None
     try:
         window.attach()
         window.wait_for_mouse(MOUSE_FOUND_TIMEOUT)
-        subprocess.run(["xdotool", "search", "--sync", "--name", "Event Tester"], check=True,
-                       timeout=20, capture_output=True)
+        drive.wait_until("the other window", lambda: other_window_shown(other), OTHER_TIMEOUT)
         window.press(texts["Str014"])  # the macro page
         window.click(drive.library_command(texts["Str432"]))  # New Macro: the name dialog
         time.sleep(0.5)
@@ -98,10 +110,13 @@ def main():
     finally:
         other.terminate()
         other.wait(timeout=10)
+        other_errors.close()
         window.close()
     if failed:
         print(failed, flush=True)
         print(f"the window's output:\n{window.output()}", flush=True)
+        with open(os.path.join(folder, "xev.err"), encoding="utf-8", errors="replace") as errors:
+            print(f"xev's errors:\n{errors.read()}", flush=True)
         return 1
     return 0
 
