@@ -33,9 +33,9 @@ def layout(name):
 
 
 def other_window_shown(other):
-    """Whether the other program's window is on the screen; its early end is a failure."""
+    """Whether the other program's window is on the screen, or the program has ended."""
     if other.poll() is not None:
-        raise drive.StepFailed(f"xev ended with status {other.returncode}")
+        return True
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"],
                            timeout=10, capture_output=True)
     return found.returncode == 0
@@ -77,6 +77,8 @@ def main():
         window.attach()
         window.wait_for_mouse(MOUSE_FOUND_TIMEOUT)
         drive.wait_until("the other window", lambda: other_window_shown(other), OTHER_TIMEOUT)
+        if other.poll() is not None:
+            raise drive.StepFailed(f"xev ended with status {other.returncode}")
         window.press(texts["Str014"])  # the macro page
         window.click(drive.library_command(texts["Str432"]))  # New Macro: the name dialog
         time.sleep(0.5)
