@@ -66,6 +66,51 @@ constexpr ToolText kTexts[] = {
     {"ReasonReadOnly", "the file system is read-only", "файловая система только для чтения"},
     {"ReasonNameTooLong", "the name is too long", "слишком длинное имя"},
     {"ReasonSystem", "system error %1", "системная ошибка %1"},
+    {"ReasonIsPipe", "it is a pipe, not a file", "это канал, а не файл"},
+    {"ReasonIsDevice", "it is a device, not a file", "это устройство, а не файл"},
+    {"ReasonIsSocket", "it is a socket, not a file", "это сокет, а не файл"},
+    {"ReasonNotAFile", "it is not a regular file", "это не обычный файл"},
+    {"ReasonLinkLoop", "its links lead round in a circle", "его ссылки замыкаются в круг"},
+    {"ReasonWriterBusy", "another program keeps writing it",
+     "другая программа всё ещё записывает его"},
+    // The PC macro library: "%1" the file.
+    {"LibraryNotWholeFile",
+     "%1 is not a whole macro library: it is %2 bytes, a library is %3. Nothing was imported.",
+     "%1 — не целая библиотека макросов: в нём %2 байт, а в библиотеке %3. Ничего не "
+     "импортировано."},
+    {"LibraryNotSingleMacroFile",
+     "%1 is not a single-macro file: it is %2 bytes, one macro is %3. Nothing was imported.",
+     "%1 — не файл одного макроса: в нём %2 байт, а в одном макросе %3. Ничего не импортировано."},
+    {"LibraryPartlyImported",
+     "The file held only %1 of the library's %2 macro slots whole: those were taken, and the rest "
+     "of the library is as it was.",
+     "Целыми в файле оказались лишь %1 из %2 ячеек библиотеки: они взяты, остальная библиотека "
+     "не изменилась."},
+    {"LibraryKeptBeforeImport", "The library as it was before the import is kept as %1.",
+     "Библиотека в прежнем виде сохранена как %1."},
+    {"LibraryMacroChangedElsewhere",
+     "Another program has removed or renamed this macro meanwhile. The list now shows the library "
+     "as it is; nothing was changed.",
+     "Другая программа тем временем удалила или переименовала этот макрос. Список показывает "
+     "библиотеку в её нынешнем виде; ничего не изменено."},
+    {"LibraryBusy",
+     "Another program is changing the macro library. Nothing was changed; try again in a moment.",
+     "Другая программа изменяет библиотеку макросов. Ничего не изменено; повторите попытку чуть "
+     "позже."},
+    {"LibraryCopyFailed",
+     "%1: the library as it is could not be kept beside it, so it was not replaced (%2).",
+     "%1: не удалось сохранить нынешнюю библиотеку рядом, поэтому она не заменена (%2)."},
+    // Step text files: "%1" the file.
+    {"StepTextNoDelayMode",
+     "%1: its first line is not a delay mode (00, 10, or 01 and a delay in ms), so it is not a "
+     "macro's step text. The macro was left as it was.",
+     "%1: первая строка — не режим задержки (00, 10 или 01 и задержка в мс), значит, это не "
+     "текст шагов макроса. Макрос не изменён."},
+    {"StepTextTooLarge",
+     "%1: larger than any macro's step text (%2 KiB). The macro was left as it was.",
+     "%1: больше любого текста шагов макроса (%2 КиБ). Макрос не изменён."},
+    {"StepTextNotText", "%1: not a text file. The macro was left as it was.",
+     "%1: это не текстовый файл. Макрос не изменён."},
     // The tray icon: its menu, and its tooltip "title: state".
     {"TrayShow", "Show the window", "Показать окно"},
     {"StateNoMouse", "no mouse", "мышь не подключена"},
@@ -103,20 +148,33 @@ std::string_view ToolTextOf(int language, std::string_view key) {
   return {};
 }
 
-std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> args) {
+namespace {
+
+template <typename Arguments>
+std::string Filled(std::string_view text, const Arguments& args) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     const auto number = static_cast<std::size_t>(next - '0');
     if (text[i] == '%' && next >= '1' && next <= '9' && number <= args.size()) {
-      out.append(*(args.begin() + (number - 1)));
+      out.append(*(args.begin() + static_cast<std::ptrdiff_t>(number - 1)));
       ++i;
     } else {
       out.push_back(text[i]);
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> args) {
+  return Filled(text, args);
+}
+
+std::string WithArguments(std::string_view text, std::span<const std::string> args) {
+  return Filled(text, args);
 }
 
 }  // namespace corvid::shell

@@ -54,14 +54,17 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
                                         : products[model::HomeProduct(products)];
     // Nothing real waits on a simulated device, so neither do we.
     env->clock_ = std::make_unique<device::FakeClock>();
-    if (options.simStateFile && std::filesystem::exists(*options.simStateFile)) {
+    if (options.simStateFile) {
+      // A state file that is not there yet is made at the end; any other trouble with its name
+      // (a loop of links, a name too long, a folder that cannot be entered) is said.
       sim::DecodedState state = sim::LoadState(*options.simStateFile, *env->clock_);
-      if (!state.mouse) {
+      if (!state.mouse && !state.missing) {
         error = state.error;
         return nullptr;
       }
       env->mouse_ = std::move(state.mouse);
-    } else {
+    }
+    if (!env->mouse_) {
       const std::span<const std::uint8_t> image = product.image;
       sim::StandInMouseConfig config = sim::StandInMouseConfig::ForLayout(
           options.simulatedLayout.value_or(ProductsOwnLayout(product)));

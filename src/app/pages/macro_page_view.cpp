@@ -25,6 +25,7 @@
 #include "macros/device_macro_bindings.h"
 #include "platform/x11_input_source.h"
 #include "session/device_macro_operations.h"
+#include "session/library_messages.h"
 
 namespace corvid::app {
 namespace {
@@ -526,13 +527,14 @@ void MacroPageView::ShowText(const QString& text) {
 }
 
 void MacroPageView::ReportLibraryResult(const macros::PCMacroResult& result) {
-  if (!result.messageKey.empty()) {
-    Session().Show(result.messageKey);
-  } else if (!result.message.empty()) {
-    ShowText(FromUtf8(result.message));
+  const std::string text = session::LibraryResultText(Session(), result);
+  if (!text.empty()) {
+    Session().Observer().ShowMessage({result.messageKey, text});
   } else if (result.status == macros::PCMacroStatus::kNoMacroInFile) {
     ShowText(QStringLiteral("The file holds no macro."));
   }
+  const std::string notice = macros::LibraryNoticeText(Session().CurrentLanguage(), result);
+  if (!notice.empty()) ShowText(FromUtf8(notice));
 }
 
 void MacroPageView::StoreBody(std::size_t index, const macros::MacroBody& body) {
@@ -594,13 +596,7 @@ void MacroPageView::Btn_ImportClick() {
   const QString file =
       Context().dialogs.ChooseFileToOpen(Context().window, QStringLiteral("LoadFile (*.bin)"));
   if (file.isEmpty()) return;
-  const macros::PCMacroResult result = Library()->ImportAll(file.toStdString());
-  ReportLibraryResult(result);
-  if (result.ok() && result.fileRead && result.fileRead->IsShort()) {
-    ShowText(
-        QStringLiteral("The file was shorter than a macro library: only the macros it held "
-                       "whole were taken."));
-  }
+  ReportLibraryResult(Library()->ImportAll(file.toStdString()));
   ClearSteps();
   FillLibraryList(std::nullopt);
 }
