@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   session::SessionSetup setup = session::BuiltInSetup();
   setup.CurrentLanguage = options.language;
   setup.products = catalog.products;
+  setup.mouseLock = environment->MouseLock();
   int status = 0;
   {
     app::MainWindow window(environment->Bus(), environment->Clock(), setup,

@@ -650,6 +650,8 @@ void MainWindow::ShowMessage(const session::Message& message) {
     return;
   }
   ShowRestartNote({});
+  // No other program waits on the mouse while a message waits for the user.
+  const device::MousePause pause(session_->Protocol().Access());
   if (message.detail.empty()) {
     dialogs_.ShowMessage(this, FromUtf8(message.text), message.emptyCaption);
   } else {

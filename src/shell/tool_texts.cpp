@@ -33,6 +33,11 @@ constexpr ToolText kTexts[] = {
      "заменены."},
     {"MouseRestarts", "The mouse restarts to take the change.\nLooking for it again…",
      "Мышь перезапускается, чтобы принять изменение.\nИдёт её повторный поиск…"},
+    {"MouseBusy",
+     "The mouse is busy: another program is talking to it. Nothing was sent; try again when that "
+     "program has finished.",
+     "Мышь занята: с ней работает другая программа. Ничего не отправлено; повторите, когда та "
+     "программа закончит."},
     // Profile files.
     {"ProfileLoadError", "Loading .bin is error!", "Ошибка загрузки файла .bin!"},
     {"ProfileDamagedQuestion",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "startup/environment.h"
 
+#include "device/discovery.h"
 #include "device/hid_linux.h"
 #include "model/default_image.h"
 #include "sim/state_file.h"
@@ -54,6 +55,7 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
                                         : products[model::HomeProduct(products)];
     // Nothing real waits on a simulated device, so neither do we.
     env->clock_ = std::make_unique<device::FakeClock>();
+    std::vector<std::uint8_t> stateBytes;
     if (options.simStateFile) {
       // A state file that is not there yet is made at the end; any other trouble with its name
       // (a loop of links, a name too long, a folder that cannot be entered) is said.
@@ -63,6 +65,7 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
         return nullptr;
       }
       env->mouse_ = std::move(state.mouse);
+      stateBytes = std::move(state.bytes);
     }
     if (!env->mouse_) {
       const std::span<const std::uint8_t> image = product.image;
@@ -81,7 +84,12 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
                                       product.header.identityBytes[1]);
       }
     }
-    env->stateFile_ = options.simStateFile;
+    if (options.simStateFile) {
+      auto shared = std::make_unique<sim::SharedStateFile>(*options.simStateFile, *env->mouse_,
+                                                           std::move(stateBytes));
+      env->sharedState_ = shared.get();
+      env->mouseLock_ = std::move(shared);
+    }
     auto bus = std::make_unique<sim::SimulatedBus>();
     bus->PlugKeyboard();
     const sim::StandInMouseConfig& config = env->mouse_->Config();
@@ -90,6 +98,12 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
   } else {
     env->clock_ = std::make_unique<device::SteadyClock>();
     env->bus_ = std::make_unique<device::LinuxHidBus>();
+    // One name for whichever mouse is found: every program that serves these products takes its
+    // turn under it.
+    std::optional<model::Product> builtIn;
+    const std::span<const model::Product> served = OrBuiltIn(products, builtIn);
+    const model::DefaultImageHeader& home = served[model::HomeProduct(served)].header;
+    env->mouseLock_ = std::make_unique<device::NamedMouseLock>(home.vendorId, home.productId);
   }
 
   if (options.traceFile) {
@@ -109,8 +123,8 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
 Environment::~Environment() = default;
 
 bool Environment::SaveSimulatedState(std::string& error) {
-  if (!mouse_ || !stateFile_) return true;
-  const common::FileResult saved = sim::SaveState(*mouse_, *stateFile_);
+  if (sharedState_ == nullptr) return true;
+  const common::FileResult saved = sharedState_->Flush();
   if (!saved) error = saved.error;
   return saved.ok;
 }

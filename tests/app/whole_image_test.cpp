@@ -93,6 +93,23 @@ class WholeImageTest : public QObject {
     QCOMPARE(bench.mouse.Bank(0)[40], static_cast<std::uint8_t>(bytes[40]));
   }
 
+  // Another program holds the mouse: a click that writes three groups sends none and says so once.
+  void ABusyMouseIsSaidOnceAndSentNothing() {
+    class Busy final : public corvid::device::MouseLock {
+      corvid::common::LockStatus TryLock() override { return corvid::common::LockStatus::kBusy; }
+      void Unlock() override {}
+    } busy;
+    WindowBench bench;
+    bench.Connect();
+    bench.window->Session().Protocol().Access().SetLock(&busy);
+    bench.window->Session().Protocol().Access().SetPatience(std::chrono::milliseconds(50));
+    bench.Click(QStringLiteral("Btn_Adv_1"));
+    bench.Control<QAbstractButton>(QStringLiteral("Img_DPI3_7"))->click();
+    QVERIFY(bench.Reports().empty());
+    QCOMPARE(bench.dialogs.messages, QStringList(WindowBench::Text(1, "MouseBusy")));
+    QVERIFY(!bench.window->Busy().IsBusy());
+  }
+
   void ACancelledChooserSendsNothing() {
     WindowBench bench;
     bench.Connect();
