@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "startup/environment.h"
 
+#include <iostream>
+
 #include "device/discovery.h"
 #include "device/hid_linux.h"
 #include "model/default_image.h"
@@ -107,15 +109,17 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
   }
 
   if (options.traceFile) {
-    env->trace_.open(*options.traceFile, std::ios::app);
-    if (!env->trace_) {
-      error = options.traceFile->string() + ": cannot open the trace file";
-      return nullptr;
-    }
     // Each report reaches the file as it happens: the window runs for long, and whoever watches
     // the trace (or the tool crashing) must not wait for the end of the run.
-    env->trace_ << std::unitbuf;
-    env->tracing_ = std::make_unique<sim::TracingHidBus>(*env->bus_, env->trace_);
+    env->trace_ = TraceFile::Open(*options.traceFile, error);
+    if (!env->trace_) return nullptr;
+    env->tracing_ = std::make_unique<sim::TracingHidBus>(*env->bus_, env->trace_->Stream());
+    // Both front ends say their errors on standard error; a trace that stops must not stop
+    // silently.
+    env->tracing_->OnLinesLost([file = *options.traceFile](const std::string& reason) {
+      std::cerr << file.string() << ": the trace cannot be written (" << reason
+                << "); the reports from here on are not traced\n";
+    });
   }
   return env;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +16,7 @@
 #include "sim/simulated_bus.h"
 #include "sim/stand_in_mouse.h"
 #include "sim/trace.h"
+#include "startup/trace_file.h"
 
 namespace corvid::startup {
 
@@ -62,7 +62,7 @@ class Environment {
   std::unique_ptr<device::HidBus> bus_;
   std::unique_ptr<device::MouseLock> mouseLock_;
   sim::SharedStateFile* sharedState_ = nullptr;  // mouseLock_, for a stand-in behind a state file
-  std::ofstream trace_;
+  std::unique_ptr<TraceFile> trace_;
   std::unique_ptr<sim::TracingHidBus> tracing_;
 };
 

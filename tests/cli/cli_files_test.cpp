@@ -118,5 +118,17 @@ TEST_F(CliFilesTest, FilesOfTheWrongSizeOrFormAreRefused) {
   EXPECT_EQ(FileBytes(folder / "lib.bin.before-import"), before);
 }
 
+TEST_F(CliFilesTest, ATraceThatCannotBeWrittenIsToldOnce) {
+  const ToolRun full = Tool("--simulate --trace /dev/full info", true);
+  EXPECT_EQ(full.status, 0) << full.out;
+  const std::string reason = "No space left on device";
+  const std::size_t told = full.out.find(reason);
+  ASSERT_NE(told, std::string::npos) << full.out;
+  EXPECT_EQ(full.out.find(reason, told + 1), std::string::npos) << full.out;
+
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  ExpectRefused("--simulate --trace pipe info", "pipe", "no program reads");
+}
+
 }  // namespace
 }  // namespace corvid
