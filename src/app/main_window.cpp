@@ -755,6 +755,7 @@ void MainWindow::ProductChanged() {
 }
 
 void MainWindow::LanguageChanged() {
+  dialogs_.SetLanguage(session_->CurrentLanguage());
   // The rules compare the key labels with texts of the language: take them again in the new one.
   pageModel_.key.captions =
       keys::LayerCaptions(session_->DataBuf(), pageModel_.key.layer,

@@ -56,6 +56,8 @@ constexpr ToolText kTexts[] = {
      "The layout of language %1 lacks the number \"%2\"; the window is laid out only in part.",
      "В раскладке языка %1 нет числа «%2»; окно размечено лишь частично."},
     // Files: "%1" the file, "%2" the reason.
+    {"FileReplaceQuestion", "%1 already exists. Do you want to replace it?",
+     "%1 уже существует. Заменить его?"},
     {"NoFileName", "%1: no file name", "%1: не указано имя файла"},
     {"FileCannotOpen", "%1: cannot open: %2", "%1: не удаётся открыть: %2"},
     {"FileCannotRead", "%1: cannot read: %2", "%1: не удаётся прочитать: %2"},
@@ -102,6 +104,8 @@ constexpr ToolText kTexts[] = {
      "Another program is changing the macro library. Nothing was changed; try again in a moment.",
      "Другая программа изменяет библиотеку макросов. Ничего не изменено; повторите попытку чуть "
      "позже."},
+    {"LibraryTakeAnyway", "Take what it holds anyway? The library as it is now is kept beside it.",
+     "Всё же взять то, что в нём есть? Нынешняя библиотека будет сохранена рядом."},
     {"LibraryCopyFailed",
      "%1: the library as it is could not be kept beside it, so it was not replaced (%2).",
      "%1: не удалось сохранить нынешнюю библиотеку рядом, поэтому она не заменена (%2)."},

@@ -378,6 +378,11 @@ void MacroPageView::Refresh() {
   FillLibraryList(SelectedLibraryMacro());
 }
 
+void MacroPageView::Enter() {
+  if (!pcList_ || !Library() || recorder_.Recording() || editor_.InsertBoxOpen()) return;
+  if (Library()->Reload().reloaded) FillLibraryList(std::nullopt);
+}
+
 void MacroPageView::ResetForNoDevice() {
   if (!pcList_) return;
   if (shown_ == Shown::kDevice) ClearSteps();
@@ -527,6 +532,8 @@ void MacroPageView::ShowText(const QString& text) {
 }
 
 void MacroPageView::ReportLibraryResult(const macros::PCMacroResult& result) {
+  // Another program changed the library: the list shows it as it is now.
+  if (result.reloaded) FillLibraryList(result.selected);
   const std::string text = session::LibraryResultText(Session(), result);
   if (!text.empty()) {
     Session().Observer().ShowMessage({result.messageKey, text});
@@ -537,10 +544,14 @@ void MacroPageView::ReportLibraryResult(const macros::PCMacroResult& result) {
   if (!notice.empty()) ShowText(FromUtf8(notice));
 }
 
-void MacroPageView::StoreBody(std::size_t index, const macros::MacroBody& body) {
-  if (macros::PcMacroLibrary* library = Library()) {
-    ReportLibraryResult(library->SetMacroBody(index, body));
-  }
+std::optional<std::size_t> MacroPageView::StoreBody(std::size_t index,
+                                                    const macros::MacroBody& body) {
+  macros::PcMacroLibrary* library = Library();
+  if (!library) return std::nullopt;
+  const macros::PCMacroResult result = library->SetMacroBody(index, body);
+  ReportLibraryResult(result);
+  if (result.status == macros::PCMacroStatus::kChangedElsewhere) return std::nullopt;
+  return result.selected.value_or(index);
 }
 
 // ---- the library's commands ----
@@ -596,7 +607,15 @@ void MacroPageView::Btn_ImportClick() {
   const QString file =
       Context().dialogs.ChooseFileToOpen(Context().window, QStringLiteral("LoadFile (*.bin)"));
   if (file.isEmpty()) return;
-  ReportLibraryResult(Library()->ImportAll(file.toStdString()));
+  macros::PCMacroResult result = Library()->ImportAll(file.toStdString());
+  // A file that is not a whole library is taken only when the user says so.
+  if (result.status == macros::PCMacroStatus::kNotWholeFile) {
+    const std::string question = session::LibraryResultText(Session(), result) + "\n\n" +
+                                 Session().Text(macros::kTakeAnywayKey);
+    if (!Context().dialogs.Ask(Context().window, FromUtf8(question))) return;
+    result = Library()->ImportAll(file.toStdString(), /*force=*/true);
+  }
+  ReportLibraryResult(result);
   ClearSteps();
   FillLibraryList(std::nullopt);
 }
@@ -734,7 +753,9 @@ void MacroPageView::StopRecording() {
   ShowDelayRows("", recorder_.GetDelayMode());
   const macros::EncodedMacro encoded = macros::MemoToMacro(lines);
   if (encoded.ok()) {
-    StoreBody(recordTarget_, encoded.body);
+    const std::optional<std::size_t> stored = StoreBody(recordTarget_, encoded.body);
+    if (!stored) return;
+    recordTarget_ = *stored;
   } else {
     ShowText(FromUtf8(encoded.reason));
   }

@@ -30,6 +30,8 @@ class MacroPageView final : public PageView {
   void Connect() override;
   void ApplyTexts(const shell::LanguageFile& texts) override;
   void Refresh() override;
+  // The library list shows the file as it is now, after another program's changes.
+  void Enter() override;
   void ResetForNoDevice() override;
 
   // Where the recorder takes key and button events from; by default the X11 session's input,
@@ -89,7 +91,8 @@ class MacroPageView final : public PageView {
   void ClearSteps();
   void FillStepList();
   // Writes an edited or recorded body into the shown library macro and saves the library.
-  void StoreBody(std::size_t index, const macros::MacroBody& body);
+  // Stores the steps of library item `index`; where that macro stands now, nothing when it is gone.
+  std::optional<std::size_t> StoreBody(std::size_t index, const macros::MacroBody& body);
   void ReportLibraryResult(const macros::PCMacroResult& result);
   void AfterDeviceChange(std::optional<int> select);
   void ShowText(const QString& text);
