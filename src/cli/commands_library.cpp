@@ -183,7 +183,8 @@ int ImportOne(CommandContext& context, macros::PcMacroLibrary& library) {
 int ImportAll(CommandContext& context, macros::PcMacroLibrary& library) {
   const PCMacroResult result = library.ImportAll(context.Argument(1), context.Flag("--force"));
   if (result.status == PCMacroStatus::kNotWholeFile) {
-    return Failure(session::LibraryResultText(context.session, result) + " (--force)");
+    return Failure(session::LibraryResultText(context.session, result) + " " +
+                   context.session.Text(macros::kForceHintKey));
   }
   return LibraryExit(context, result);
 }

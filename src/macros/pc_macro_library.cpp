@@ -277,14 +277,21 @@ PCMacroResult PcMacroLibrary::ImportAll(const std::filesystem::path& file, bool 
   const common::FileRead read = common::ReadFileUpTo(file, kPCMacroFileSize);
   if (!read.ok()) return ReadFailed(read);
   PCMacroResult result;
-  const bool whole = read.size == kPCMacroFileSize;
-  if (!whole && !force) {
-    result.status = PCMacroStatus::kNotWholeFile;
+  // A refusal says what the file is and what it should have been: `unit` bytes.
+  const auto refuse = [&](PCMacroStatus status, std::string_view key, std::size_t unit) {
+    result.status = status;
     result.fileRead = PCMacroFileRead{.fileSize = static_cast<std::size_t>(read.size),
                                       .expectedSize = kPCMacroFileSize};
-    SetLibraryMessage(result, kNotWholeLibraryKey,
-                      {file.string(), std::to_string(read.size), std::to_string(kPCMacroFileSize)});
+    SetLibraryMessage(result, key,
+                      {file.string(), std::to_string(read.size), std::to_string(unit)});
     return result;
+  };
+  // A file shorter than one macro slot has nothing to take, however much the user insists.
+  if (read.size < kPCMacroSlotSize) {
+    return refuse(PCMacroStatus::kNoMacroInFile, kNoWholeSlotKey, kPCMacroSlotSize);
+  }
+  if (read.size != kPCMacroFileSize && !force) {
+    return refuse(PCMacroStatus::kNotWholeFile, kNotWholeLibraryKey, kPCMacroFileSize);
   }
   const Change change(*this, result);
   if (!change) return result;

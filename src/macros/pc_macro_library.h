@@ -76,7 +76,8 @@ enum class PCMacroStatus {
   kNameTooLong,       // the name needs more than 8 UTF-16 code units
   kNameNotText,       // the name is not well-formed UTF-8, or holds a NUL character
   kNoSuchMacro,       // the index is not an item of the list
-  kNoMacroInFile,     // Import One of a file whose name field is free
+  kNoMacroInFile,     // Import One of a file whose name field is free, Import All of a file
+                      // shorter than one slot (message says so)
   kNotWholeFile,      // the import file is not of its format's size: message says so; nothing
                       // changed (Import All takes it when forced)
   kChangedElsewhere,  // another program removed or renamed the macro meanwhile: nothing changed,
@@ -89,6 +90,8 @@ enum class PCMacroStatus {
 // The keys of the library's own refusals and remarks in the tool's texts (shell/tool_texts.cpp).
 inline constexpr std::string_view kNotWholeLibraryKey = "LibraryNotWholeFile";
 inline constexpr std::string_view kTakeAnywayKey = "LibraryTakeAnyway";
+inline constexpr std::string_view kNoWholeSlotKey = "LibraryNoWholeSlot";
+inline constexpr std::string_view kForceHintKey = "LibraryForceHint";
 inline constexpr std::string_view kNotSingleMacroKey = "LibraryNotSingleMacroFile";
 inline constexpr std::string_view kPartlyImportedKey = "LibraryPartlyImported";
 inline constexpr std::string_view kKeptBeforeImportKey = "LibraryKeptBeforeImport";

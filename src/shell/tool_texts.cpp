@@ -85,6 +85,12 @@ constexpr ToolText kTexts[] = {
      "%1 is not a whole macro library: it is %2 bytes, a library is %3. Nothing was imported.",
      "%1 — не целая библиотека макросов: в нём %2 байт, а в библиотеке %3. Ничего не "
      "импортировано."},
+    {"LibraryNoWholeSlot",
+     "%1 holds no whole macro: it is %2 bytes, one macro is %3. Nothing was imported.",
+     "%1 не содержит ни одного целого макроса: в нём %2 байт, а один макрос — %3. Ничего не "
+     "импортировано."},
+    {"LibraryForceHint", "Give --force to take what it holds all the same.",
+     "Чтобы всё равно взять то, что в нём есть, добавьте --force."},
     {"LibraryNotSingleMacroFile",
      "%1 is not a single-macro file: it is %2 bytes, one macro is %3. Nothing was imported.",
      "%1 — не файл одного макроса: в нём %2 байт, а в одном макросе %3. Ничего не импортировано."},

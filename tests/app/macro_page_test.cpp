@@ -285,16 +285,17 @@ class MacroPageTest : public QObject {
     WindowBench bench;
     NameMacro(bench, QStringLiteral("Alpha"));
     const QByteArray before = LibraryBytes(bench);
+    // Alpha's slot whole, and a part of the next.
     const QString file = bench.folder.filePath(QStringLiteral("short.bin"));
     QFile shortFile(file);
     QVERIFY(shortFile.open(QIODevice::WriteOnly));
-    shortFile.write(QByteArray(100, 'x'));
+    shortFile.write(before.left(300));
     shortFile.close();
     bench.dialogs.fileToOpen = file;
     bench.dialogs.answers = {false};
     bench.Click(QStringLiteral("Btn_Import"));
     QCOMPARE(bench.dialogs.questions.size(), 1);
-    QVERIFY(bench.dialogs.questions.front().contains(QStringLiteral("100 bytes")));
+    QVERIFY(bench.dialogs.questions.front().contains(QStringLiteral("300 bytes")));
     QCOMPARE(LibraryBytes(bench), before);
     QVERIFY(bench.dialogs.messages.isEmpty());
 

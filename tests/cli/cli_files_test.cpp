@@ -107,12 +107,13 @@ TEST_F(CliFilesTest, FilesOfTheWrongSizeOrFormAreRefused) {
   for (const char* file : {"short.bin", "profile.bin", "huge.bin"}) {
     ExpectRefused(std::string("--library lib.bin library import-one ") + file, file, "bytes");
     ExpectRefused(std::string("--library lib.bin library import-all ") + file, file,
-                  "not a whole macro library");
+                  file == std::string("short.bin") ? "holds no whole macro" : "--force");
   }
+  ExpectRefused("--library lib.bin library import-all --force short.bin", "short.bin");
 
   // Forced, the file is taken as far as it holds whole macros, and the library as it was is kept.
   const std::vector<std::uint8_t> before = FileBytes(folder / "lib.bin");
-  const ToolRun forced = Tool("--library lib.bin library import-all --force short.bin", true);
+  const ToolRun forced = Tool("--library lib.bin library import-all --force profile.bin", true);
   EXPECT_EQ(forced.status, 0) << forced.out;
   EXPECT_NE(forced.out.find("lib.bin.before-import"), std::string::npos) << forced.out;
   EXPECT_EQ(FileBytes(folder / "lib.bin.before-import"), before);

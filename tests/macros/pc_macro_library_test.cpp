@@ -360,9 +360,14 @@ TEST_F(PcMacroLibraryTest, ImportAllTakesWholeLibrariesAndKeepsTheOneItReplaces)
     WriteFile(imported, wrong);
     fs::resize_file(imported, size);
     result = library.ImportAll(imported);
-    EXPECT_EQ(result.status, PCMacroStatus::kNotWholeFile);
+    // Less than one slot holds nothing to take, even when forced.
+    const bool noSlot = size < kPCMacroSlotSize;
+    EXPECT_EQ(result.status, noSlot ? PCMacroStatus::kNoMacroInFile : PCMacroStatus::kNotWholeFile);
     EXPECT_NE(result.message.find(std::to_string(size) + " bytes"), std::string::npos)
         << result.message;
+    if (noSlot) {
+      EXPECT_EQ(library.ImportAll(imported, /*force=*/true).status, result.status);
+    }
     EXPECT_EQ(ReadFile(LibraryFile()), now);
   }
   EXPECT_FALSE(fs::exists(folder_ / "Corvid88-Macro.bin.before-import.2"));
