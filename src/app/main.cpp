@@ -57,10 +57,12 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral(CORVID_APP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/AppIcon.png")));
 
-  QString instanceKey = QStringLiteral("corvid88-%1").arg(qEnvironmentVariable("USER", "user"));
-  if (options.environment.simulate) instanceKey += QStringLiteral("-stand-in");
-  app::SingleInstance instance(instanceKey);
+  app::SingleInstance instance(options.environment.simulate);
   if (!instance.IsFirst()) return 0;
+  if (!instance.Problem().isEmpty()) {
+    std::cerr << "corvid88: " << instance.Problem().toStdString()
+              << "; a second start will open a second window\n";
+  }
 
   std::string error;
   const std::unique_ptr<startup::Environment> environment =
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
   session::SessionSetup setup = session::BuiltInSetup();
   setup.CurrentLanguage = options.language;
   setup.products = catalog.products;
+  setup.mouseLock = environment->MouseLock();
   int status = 0;
   {
     app::MainWindow window(environment->Bus(), environment->Clock(), setup,

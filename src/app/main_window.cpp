@@ -653,6 +653,8 @@ void MainWindow::ShowMessage(const session::Message& message) {
     return;
   }
   ShowRestartNote({});
+  // No other program waits on the mouse while a message waits for the user.
+  const device::MousePause pause(session_->Protocol().Access());
   if (message.detail.empty()) {
     dialogs_.ShowMessage(this, FromUtf8(message.text), message.emptyCaption);
   } else {
@@ -756,6 +758,7 @@ void MainWindow::ProductChanged() {
 }
 
 void MainWindow::LanguageChanged() {
+  dialogs_.SetLanguage(session_->CurrentLanguage());
   // The rules compare the key labels with texts of the language: take them again in the new one.
   pageModel_.key.captions =
       keys::LayerCaptions(session_->DataBuf(), pageModel_.key.layer,

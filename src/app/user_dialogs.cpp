@@ -7,6 +7,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
+#include <filesystem>
+
+#include "macros/pc_macro_library.h"
+#include "shell/language_file.h"
+#include "shell/tool_texts.h"
 
 namespace corvid::app {
 
@@ -30,6 +35,23 @@ void PlatformDialogs::ShowMessageWithDetail(QWidget* parent, const QString& text
   box.exec();
 }
 
+QString UserDialogs::ChooseFileToSave(QWidget* parent, const QString& filter) {
+  for (;;) {
+    const QString name = ChooseSaveName(parent, filter);
+    if (name.isEmpty()) return {};
+    // A name without a file name is the save's to refuse.
+    if (std::filesystem::path(name.toStdString()).filename().empty()) return name;
+    // Every file the tool saves ends in ".bin"; the question names the file that is replaced.
+    const std::filesystem::path file = macros::WithBinExtension(name.toStdString());
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)) ||
+        Ask(parent, QString::fromStdString(shell::WithArguments(
+                        shell::LanguageText(language_, "FileReplaceQuestion"), {file.string()})))) {
+      return QString::fromStdString(file.string());
+    }
+  }
+}
+
 bool PlatformDialogs::Ask(QWidget* parent, const QString& question) {
   QMessageBox box(parent);
   box.setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -47,8 +69,9 @@ QString PlatformDialogs::ChooseFileToOpen(QWidget* parent, const QString& filter
   return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
-QString PlatformDialogs::ChooseFileToSave(QWidget* parent, const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+QString PlatformDialogs::ChooseSaveName(QWidget* parent, const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
 }
 
 void PlatformDialogs::OpenWebAddress(const QString& address) {

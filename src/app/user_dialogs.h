@@ -23,11 +23,23 @@ class UserDialogs {
   virtual bool Ask(QWidget* parent, const QString& question) = 0;
   // An existing file to open, or an empty text when the user cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filter) = 0;
-  // A file to save into, or an empty text when the user cancelled.
-  virtual QString ChooseFileToSave(QWidget* parent, const QString& filter) = 0;
+  // A file to save into, named as it will be written (".bin" appended unless the name ends in it),
+  // or an empty text when the user cancelled. When that file exists the user is asked, by its real
+  // name, before it is replaced; No asks for another name.
+  QString ChooseFileToSave(QWidget* parent, const QString& filter);
+  // The language the dialogs' own questions are asked in.
+  void SetLanguage(int language) { language_ = language; }
   virtual void OpenWebAddress(const QString& address) = 0;
   // A colour from the platform's colour chooser, or an invalid colour when the user cancelled.
   virtual QColor ChooseColour(QWidget* parent, const QColor& initial) = 0;
+
+ protected:
+  // The name the user gives in the save chooser, which must not ask about replacing a file: the
+  // name is not yet the file's own.
+  virtual QString ChooseSaveName(QWidget* parent, const QString& filter) = 0;
+
+ private:
+  int language_ = 1;
 };
 
 // Qt's message box, the platform's file dialogs and the desktop's web browser.
@@ -37,9 +49,11 @@ class PlatformDialogs final : public UserDialogs {
   void ShowMessageWithDetail(QWidget* parent, const QString& text, const QString& detail) override;
   bool Ask(QWidget* parent, const QString& question) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filter) override;
-  QString ChooseFileToSave(QWidget* parent, const QString& filter) override;
   void OpenWebAddress(const QString& address) override;
   QColor ChooseColour(QWidget* parent, const QColor& initial) override;
+
+ protected:
+  QString ChooseSaveName(QWidget* parent, const QString& filter) override;
 };
 
 }  // namespace corvid::app

@@ -46,7 +46,7 @@ constexpr Command kCommands[] = {
   {"library rename", "OLD NEW", "rename a macro", Section::kLibrary, RunLibraryRename},
   {"library delete", "NAME", "delete a macro", Section::kLibrary, RunLibraryDelete},
   {"library import-one", "FILE", "add the macro of a single-macro file", Section::kLibrary, RunLibraryImportOne},
-  {"library import-all", "FILE", "replace the library with a library file", Section::kLibrary, RunLibraryImportAll},
+  {"library import-all", "[--force] FILE", "replace the library with a library file; --force takes one of another size", Section::kLibrary, RunLibraryImportAll},
   {"library export-one", "NAME FILE", "save one macro as a single-macro file", Section::kLibrary, RunLibraryExportOne},
   {"library export-all", "FILE", "save the whole library", Section::kLibrary, RunLibraryExportAll},
   {"library set-steps", "NAME FILE", "steps from a text file, one step line per line", Section::kLibrary, RunLibrarySetSteps},

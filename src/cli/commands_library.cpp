@@ -3,14 +3,16 @@
 // export-all | set-steps: the PC macro library, which needs no mouse.
 
 #include <iostream>
-#include <sstream>
 
 #include "cli/command_context.h"
-#include "common/file_io.h"
 #include "macros/pc_macro_library.h"
 #include "macros/step_codec.h"
+#include "macros/step_text_file.h"
+#include "session/file_messages.h"
+#include "session/library_messages.h"
 #include "session/macro_result_text.h"
 #include "session/pc_library_opening.h"
+#include "shell/tool_texts.h"
 
 namespace corvid::cli {
 namespace {
@@ -23,9 +25,12 @@ int LibraryExit(CommandContext& context, const PCMacroResult& result) {
     std::cerr << "corvid88ctl: the damaged library file was kept as " << result.damagedCopy.string()
               << " before it was rewritten\n";
   }
+  const std::string notice = macros::LibraryNoticeText(context.session.CurrentLanguage(), result);
+  if (!notice.empty()) std::cerr << "corvid88ctl: " << notice << "\n";
   if (result.ok()) return kExitOk;
   if (!result.messageKey.empty()) {
-    context.session.Show(result.messageKey);
+    context.session.Observer().ShowMessage(
+        {result.messageKey, session::LibraryResultText(context.session, result)});
     return kExitFailed;
   }
   const std::string text = session::LibraryResultText(context.session, result);
@@ -80,18 +85,16 @@ int Show(CommandContext& context, const macros::PcMacroLibrary& library, std::si
 // The text form: one step line per line, line 0 the delay mode.
 int SetSteps(CommandContext& context, macros::PcMacroLibrary& library, std::size_t index,
              const std::string& file) {
-  // Read whole first: a folder or an unreadable file must refuse the command, not save an empty
-  // macro over the one the library holds.
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> bytes = common::ReadWholeFile(file, &error);
-  if (!bytes) return Failure(error + "; the macro was left as it was");
-  macros::MacroLines lines;
-  std::istringstream in(std::string(bytes->begin(), bytes->end()));
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  // Read and checked first: a file that is not a macro's text must refuse the command, not save an
+  // empty macro over the one the library holds.
+  const macros::StepTextFile text = macros::ReadStepTextFile(file);
+  if (text.failure) {
+    return Failure(session::FileErrorText(context.session.CurrentLanguage(), *text.failure));
   }
-  const macros::EncodedMacro encoded = macros::MemoToMacro(lines);
+  if (!text.ok()) {
+    return Failure(shell::WithArguments(context.session.Text(text.errorKey), text.errorArguments));
+  }
+  const macros::EncodedMacro encoded = macros::MemoToMacro(text.lines);
   if (!encoded.ok()) return Failure(encoded.reason);
   for (const std::size_t dropped : encoded.droppedLines) {
     std::cerr << "corvid88ctl: line " << dropped + 1 << " is not a step and was left out\n";
@@ -150,19 +153,18 @@ int Delete(CommandContext& context, macros::PcMacroLibrary& library) {
   return index ? LibraryExit(context, library.DeleteMacro(*index)) : kExitFailed;
 }
 
-int ImportExit(CommandContext& context, const PCMacroResult& result) {
-  if (result.fileRead && result.fileRead->IsShort()) {
-    std::cerr << "corvid88ctl: " << context.session.Text(session::macro_text::kShortFile) << "\n";
+int ImportOne(CommandContext& context, macros::PcMacroLibrary& library) {
+  return LibraryExit(context, library.ImportOne(context.Argument(1)));
+}
+
+// A file that is not a whole library is taken only with --force.
+int ImportAll(CommandContext& context, macros::PcMacroLibrary& library) {
+  const PCMacroResult result = library.ImportAll(context.Argument(1), context.Flag("--force"));
+  if (result.status == macros::PCMacroStatus::kNotWholeFile) {
+    return Failure(session::LibraryResultText(context.session, result) + " " +
+                   context.session.Text(macros::kForceHintKey));
   }
   return LibraryExit(context, result);
-}
-
-int ImportOne(CommandContext& context, macros::PcMacroLibrary& library) {
-  return ImportExit(context, library.ImportOne(context.Argument(1)));
-}
-
-int ImportAll(CommandContext& context, macros::PcMacroLibrary& library) {
-  return ImportExit(context, library.ImportAll(context.Argument(1)));
 }
 
 int ExportOne(CommandContext& context, macros::PcMacroLibrary& library) {

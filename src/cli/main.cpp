@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,13 +60,20 @@ int Run(int argc, char** argv) {
   session::SessionSetup setup = session::BuiltInSetup();
   setup.CurrentLanguage = options.startup.language;
   setup.products = catalog.products;
+  setup.mouseLock = env->MouseLock();
   int status = kExitOk;
   nlohmann::json json = nlohmann::json::object();
   {
     session::Session session(env->Bus(), env->Clock(), busy, observer, setup);
     session.InitNoDevice();
     CommandContext context{options, *env, session, catalog, observer, json, std::cout};
-    status = std::get<SessionHandler>(options.found->handler)(context);
+    // A command that may talk to the mouse holds it from the search to its end, so that no other
+    // program's transfer comes between its reads and writes. A busy mouse has been told.
+    std::optional<device::MouseHold> hold;
+    const Command& command = *options.found;
+    if (command.section != Section::kLibrary && command.name != "devices")
+      hold.emplace(session.Protocol().Access());
+    status = !hold || *hold ? std::get<SessionHandler>(command.handler)(context) : kExitFailed;
     session.FormCloseQuery();
   }
   if (options.json && status != kExitUsage) {

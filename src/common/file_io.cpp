@@ -6,19 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <limits>
-#include <random>
-#include <string_view>
 
 namespace corvid::common {
 namespace {
 
-constexpr std::size_t kTemporarySuffixLength = 6;
-constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
+constexpr int kMaxLinkHops = 40;  // as the system allows before it says "too many levels"
 
 const char* StepText(FileStep step) {
   switch (step) {
@@ -36,190 +31,149 @@ const char* StepText(FileStep step) {
   return "";
 }
 
-std::string Describe(const FileError& failure) {
-  // Appended piece by piece: GCC 12 warns falsely about chained concatenation at -O3.
-  std::string text = failure.path.string();
-  text.append(": ").append(StepText(failure.step)).append(": ");
-  text.append(std::strerror(failure.errorNumber));
-  return text;
-}
-
-FileResult Failed(const std::filesystem::path& path, FileStep step, int error) {
-  FileResult result;
-  result.failure = {path, step, error};
-  result.error = Describe(result.failure);
-  return result;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
+const char* KindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::kFolder:
+      return "it is a folder, not a file";
+    case FileKind::kPipe:
+      return "it is a pipe, not a file";
+    case FileKind::kDevice:
+      return "it is a device, not a file";
+    case FileKind::kSocket:
+      return "it is a socket, not a file";
+    case FileKind::kOther:
+    case FileKind::kFile:
+      break;
   }
-  return true;
+  return "it is not a regular file";
 }
 
-// Temporaries are named ".NAME.XXXXXX" beside the file they replace.
-std::string TemporaryPrefix(const std::filesystem::path& path) {
-  std::string prefix = ".";
-  prefix.append(path.filename().string()).append(".");
-  return prefix;
+// What stands at a name instead of a file. A pipe would wait for a writer, a device may never end.
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kFile;
+  if (S_ISDIR(mode)) return FileKind::kFolder;
+  if (S_ISFIFO(mode)) return FileKind::kPipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::kDevice;
+  if (S_ISSOCK(mode)) return FileKind::kSocket;
+  return FileKind::kOther;
 }
 
-bool IsTemporaryName(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + kTemporarySuffixLength || !name.starts_with(prefix)) {
-    return false;
+// Opens a regular file for reading, or says why not. The type is checked before the open, so that
+// opening has no effect on a device, and again after it, in case the name changed meanwhile.
+int OpenRegularFile(const std::filesystem::path& path, FileError& failure, bool* missing = nullptr,
+                    std::uint64_t* size = nullptr) {
+  failure = {path, FileStep::kOpen, 0, FileKind::kFile};
+  struct stat status = {};
+  if (::stat(path.c_str(), &status) != 0) {
+    failure.errorNumber = errno;
+    if (missing != nullptr) *missing = failure.errorNumber == ENOENT;
+    return -1;
   }
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// Removes the temporaries an earlier write of `path` left when it was killed between naming its
-// file and the rename. One written to in the last minutes may belong to a write still running.
-void RemoveStaleTemporaries(const std::filesystem::path& folder,
-                            const std::filesystem::path& path) {
-  const std::string prefix = TemporaryPrefix(path);
-  const auto now = std::filesystem::file_time_type::clock::now();
-  std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(folder, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (!IsTemporaryName(it->path().filename().string(), prefix)) continue;
-    std::error_code entryError;
-    if (it->is_symlink(entryError) || !it->is_regular_file(entryError)) continue;
-    const auto written = std::filesystem::last_write_time(it->path(), entryError);
-    if (entryError || now - written < kStaleTemporaryAge) continue;
-    std::filesystem::remove(it->path(), entryError);
+  failure.kind = KindOf(status.st_mode);
+  if (failure.kind != FileKind::kFile) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    failure.errorNumber = errno;
+    return -1;
   }
-}
-
-// Keeps the permissions of the file being replaced; a new file gets the usual 0666 less umask.
-void TakePermissions(int fd, const std::filesystem::path& path) {
-  struct stat existing = {};
-  if (::stat(path.c_str(), &existing) == 0) {
-    ::fchmod(fd, existing.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-}
-
-std::string RandomSuffix() {
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-  std::string suffix;
-  for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) suffix += kLetters[pick(random)];
-  return suffix;
-}
-
-FileResult RenameOver(const std::string& temporary, const std::filesystem::path& path) {
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    return Failed(path, FileStep::kReplace, renameError);
-  }
-  FileResult done;
-  done.ok = true;
-  return done;
-}
-
-// Writes into a file with no name, so that a write killed halfway leaves nothing behind, then
-// names it beside the target and renames it over. Nothing when the file system has no unnamed
-// files (or /proc is missing): the caller falls back to a named temporary.
-std::optional<FileResult> WriteThroughUnnamedFile(const std::filesystem::path& folder,
-                                                  const std::filesystem::path& path,
-                                                  std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
-  TakePermissions(fd, path);
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!written) {
-    const int writeError = errno;
+  if (::fstat(fd, &status) != 0 || (failure.kind = KindOf(status.st_mode)) != FileKind::kFile) {
+    if (failure.kind == FileKind::kFile) failure.errorNumber = errno;
     ::close(fd);
-    return Failed(path, FileStep::kWrite, writeError);
+    return -1;
   }
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const std::string prefix = (folder / TemporaryPrefix(path)).string();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = prefix + RandomSuffix();
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      ::close(fd);
-      return RenameOver(temporary, path);
-    }
-    if (errno != EEXIST) break;
-  }
-  ::close(fd);
-  return std::nullopt;
+  if (size != nullptr) *size = static_cast<std::uint64_t>(status.st_size);
+  return fd;
 }
 
-FileResult WriteThroughNamedFile(const std::filesystem::path& folder,
-                                 const std::filesystem::path& path,
-                                 std::span<const std::uint8_t> bytes) {
-  std::string pattern = (folder / TemporaryPrefix(path)).string() + "XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return Failed(path, FileStep::kCreateTemporary, errno);
-  TakePermissions(fd, path);
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  if (::close(fd) != 0 || !written) {
-    ::unlink(pattern.c_str());
-    return Failed(path, FileStep::kWrite, written ? errno : writeError);
-  }
-  return RenameOver(pattern, path);
-}
-
-}  // namespace
-
-FileResult WriteFileAtomically(const std::filesystem::path& path,
-                               std::span<const std::uint8_t> bytes) {
-  const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  RemoveStaleTemporaries(folder, path);
-  if (std::optional<FileResult> written = WriteThroughUnnamedFile(folder, path, bytes)) {
-    return *written;
-  }
-  return WriteThroughNamedFile(folder, path, bytes);
-}
-
-std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::path& path,
-                                                       std::uint64_t offset, std::size_t limit,
-                                                       std::string* error, FileError* failure) {
-  const auto fail = [&](FileStep step, int code) -> std::optional<std::vector<std::uint8_t>> {
-    const FileError found{path, step, code};
-    if (error != nullptr) *error = Describe(found);
-    if (failure != nullptr) *failure = found;
-    return std::nullopt;
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(FileStep::kOpen, errno);
-  std::vector<std::uint8_t> bytes;
+// Reads up to `limit` bytes from `offset`; false with `failure` set when a read fails.
+bool ReadInto(int fd, const std::filesystem::path& path, std::uint64_t offset, std::size_t limit,
+              std::vector<std::uint8_t>& bytes, FileError& failure) {
   std::uint8_t chunk[65536];
   while (bytes.size() < limit) {
     const std::size_t wanted = std::min(sizeof chunk, limit - bytes.size());
     const ssize_t got = ::pread(fd, chunk, wanted, static_cast<off_t>(offset + bytes.size()));
     if (got < 0) {
       if (errno == EINTR) continue;
-      const int readError = errno;  // a folder fails here with EISDIR
-      ::close(fd);
-      return fail(FileStep::kRead, readError);
+      failure = {path, FileStep::kRead, errno, FileKind::kFile};
+      return false;
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
-  ::close(fd);
-  return bytes;
+  return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+}  // namespace
+
+std::string DescribeFileError(const FileError& failure) {
+  // Appended piece by piece: GCC 12 warns falsely about chained concatenation at -O3.
+  std::string text = failure.path.string();
+  text.append(": ").append(StepText(failure.step)).append(": ");
+  if (failure.kind != FileKind::kFile) {
+    text.append(KindText(failure.kind));
+  } else if (failure.errorNumber == EBUSY) {
+    text.append("another program keeps writing it");
+  } else {
+    text.append(std::strerror(failure.errorNumber));
+  }
+  return text;
+}
+
+FileRead ReadFileUpTo(const std::filesystem::path& path, std::size_t limit) {
+  FileRead read;
+  const int fd = OpenRegularFile(path, read.failure, &read.missing, &read.size);
+  bool done = fd >= 0;
+  if (done) {
+    // One byte past the limit tells a longer file from one of exactly the limit.
+    const std::size_t wanted = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    done = ReadInto(fd, path, 0, wanted, read.bytes, read.failure);
+    if (done && read.bytes.size() > limit) {
+      read.bytes.resize(limit);
+      read.longer = true;
+    }
+    ::close(fd);
+  }
+  if (!done) {
+    read.bytes.clear();
+    read.error = DescribeFileError(read.failure);
+  }
+  return read;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileRange(const std::filesystem::path& path,
+                                                       std::uint64_t offset, std::size_t limit,
                                                        std::string* error, FileError* failure) {
-  return ReadFileRange(path, 0, std::numeric_limits<std::size_t>::max(), error, failure);
+  FileError found;
+  std::vector<std::uint8_t> bytes;
+  const int fd = OpenRegularFile(path, found);
+  const bool read = fd >= 0 && ReadInto(fd, path, offset, limit, bytes, found);
+  if (fd >= 0) ::close(fd);
+  if (read) return bytes;
+  if (error != nullptr) *error = DescribeFileError(found);
+  if (failure != nullptr) *failure = found;
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& path,
+                                                  FileError* failure) {
+  const auto fail = [&](int error) -> std::optional<std::filesystem::path> {
+    if (failure != nullptr) *failure = {path, FileStep::kOpen, error, FileKind::kFile};
+    return std::nullopt;
+  };
+  std::filesystem::path current = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat status = {};
+    if (::lstat(current.c_str(), &status) != 0) {
+      if (errno == ENOENT) return current;  // the end of the links, not there yet
+      return fail(errno);
+    }
+    if (!S_ISLNK(status.st_mode)) return current;
+    std::error_code linkError;
+    const std::filesystem::path target = std::filesystem::read_symlink(current, linkError);
+    if (linkError) return fail(linkError.value());
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return fail(ELOOP);
 }
 
 }  // namespace corvid::common

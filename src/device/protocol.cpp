@@ -19,19 +19,27 @@ constexpr std::uint8_t Low(std::uint32_t value) { return static_cast<std::uint8_
 }  // namespace
 
 // Marks a transfer as running; a second one started meanwhile (from an event handled while the
-// busy window is shown) sees `active()` false and must not touch the bus.
+// busy window is shown) sees `active()` false and must not touch the bus. A transfer also holds
+// the turn with the mouse, and is not active when another program keeps it.
 class Protocol::TransferScope {
  public:
   explicit TransferScope(Protocol& protocol)
       : protocol_(protocol), active_(!protocol.transferRunning_) {
-    if (active_) {
-      protocol_.transferRunning_ = true;
-    } else {
+    if (!active_) {
       protocol_.lastFailure_ = "another transfer with the mouse is running";
+      return;
     }
+    entered_ = true;
+    if (!protocol_.access_.Enter()) {
+      protocol_.lastFailure_ = "another program is talking to the mouse";
+      active_ = false;
+      return;
+    }
+    protocol_.transferRunning_ = true;
   }
   ~TransferScope() {
     if (active_) protocol_.transferRunning_ = false;
+    if (entered_) protocol_.access_.Leave();
   }
   TransferScope(const TransferScope&) = delete;
   TransferScope& operator=(const TransferScope&) = delete;
@@ -41,10 +49,11 @@ class Protocol::TransferScope {
  private:
   Protocol& protocol_;
   bool active_;
+  bool entered_ = false;
 };
 
 Protocol::Protocol(HidBus& bus, const DeviceLink& link, Clock& clock, BusyWindow& busyWindow)
-    : bus_(bus), link_(link), clock_(clock), busyWindow_(busyWindow) {
+    : bus_(bus), link_(link), clock_(clock), busyWindow_(busyWindow), access_(busyWindow) {
   readBackBuffer_.fill(0xFF);
 }
 

@@ -11,6 +11,7 @@
 #include "device/discovery.h"
 #include "device/feature_report.h"
 #include "device/hid_bus.h"
+#include "device/mouse_access.h"
 
 namespace corvid::device {
 
@@ -76,6 +77,10 @@ class Protocol {
   void BeginProgress(std::size_t totalBytes);
   void EndProgress() { progressTotal_ = 0; }
 
+  // The turn with the mouse between our programs: every transfer holds it, and an operation of
+  // several transfers holds it around them all.
+  MouseAccess& Access() { return access_; }
+
  private:
   class TransferScope;
 
@@ -100,6 +105,7 @@ class Protocol {
   std::string lastFailure_;
   std::size_t progressTotal_ = 0;
   std::size_t progressDone_ = 0;
+  MouseAccess access_;
 };
 
 // The plan of a multi-block transfer for as long as it lives.

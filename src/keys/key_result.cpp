@@ -9,6 +9,7 @@ namespace corvid::keys {
 
 void SlotWriter::Write(int layer, int slot) {
   if (!session_.CanWrite()) return;
+  if (!hold_) hold_.emplace(session_.Protocol().Access());
   const model::SlotBytes code = session_.DataBuf().SlotCode(layer, slot);
   // Every slot is sent even after a refused one, so the mouse ends as close to DataBuf as it can.
   if (!session_.Protocol().WriteProfileBytes(

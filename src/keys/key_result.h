@@ -17,7 +17,8 @@ using session::PageResult;
 using session::PageResultText;
 
 // Sends button slots of DataBuf to the mouse, one report group each with the mouse's pause after
-// it, when the session may write; remembers how it went.
+// it, when the session may write; remembers how it went. Holds the turn with the mouse from its
+// first write on.
 class SlotWriter {
  public:
   explicit SlotWriter(session::Session& session) : session_(session) {}
@@ -30,6 +31,7 @@ class SlotWriter {
  private:
   session::Session& session_;
   bool allTaken_ = true;
+  std::optional<device::MouseHold> hold_;
 };
 
 }  // namespace corvid::keys

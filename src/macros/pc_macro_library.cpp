@@ -2,12 +2,10 @@
 #include "macros/pc_macro_library.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <system_error>
 #include <utility>
 
 #include "common/file_io.h"
+#include "common/runtime_lock.h"
 #include "macros/conversion.h"
 #include "shell/resources.h"
 
@@ -15,22 +13,9 @@ namespace corvid::macros {
 namespace {
 
 constexpr std::string_view kTemplateResource = "PCMacroData";
-constexpr std::string_view kDataFolderName = "corvid88";
-
-// Copies what `bytes` holds of one 272-byte slot image over `slot`; bytes the image lacks leave the
-// slot's previous content.
-void ReadSlotBytes(std::span<const std::uint8_t> bytes, PCMacroSlot& slot) {
-  const std::size_t nameBytes = std::min(bytes.size(), kMacroNameFieldSize);
-  std::copy_n(bytes.begin(), nameBytes, slot.name.begin());
-  if (bytes.size() <= kMacroNameFieldSize) return;
-  const std::size_t bodyBytes = std::min(bytes.size() - kMacroNameFieldSize, kMacroBodySize);
-  std::copy_n(bytes.begin() + kMacroNameFieldSize, bodyBytes, slot.body.begin());
-}
-
-void AppendSlotBytes(const PCMacroSlot& slot, std::vector<std::uint8_t>& bytes) {
-  bytes.insert(bytes.end(), slot.name.begin(), slot.name.end());
-  bytes.insert(bytes.end(), slot.body.begin(), slot.body.end());
-}
+constexpr std::string_view kBeforeImportSuffix = ".before-import";
+// A change takes a fraction of a second; a program that keeps the library longer has hung.
+constexpr auto kLibraryPatience = std::chrono::seconds(5);
 
 PCMacroResult Failed(PCMacroStatus status) {
   PCMacroResult result;
@@ -38,22 +23,11 @@ PCMacroResult Failed(PCMacroStatus status) {
   return result;
 }
 
-PCMacroResult ReadFailed(std::string error) {
+PCMacroResult ReadFailed(const common::FileRead& read) {
   PCMacroResult result = Failed(PCMacroStatus::kReadFailed);
-  result.message = std::move(error);
+  result.message = read.error;
+  result.fileFailure = read.failure;
   return result;
-}
-
-// Reads a library or import file; nothing with `error` set when it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadMacroFile(const std::filesystem::path& path,
-                                                       std::string& error) {
-  // A folder opens like a file and fails only on reading; turn it away first.
-  std::error_code statusError;
-  if (std::filesystem::is_directory(path, statusError)) {
-    error = path.string() + ": is a folder, not a file";
-    return std::nullopt;
-  }
-  return common::ReadWholeFile(path, &error);
 }
 
 PCMacroResult WriteExport(const std::filesystem::path& chosen,
@@ -64,162 +38,85 @@ PCMacroResult WriteExport(const std::filesystem::path& chosen,
   if (!written) {
     result.status = PCMacroStatus::kWriteFailed;
     result.message = written.error;
+    result.fileFailure = written.failure;
   }
   return result;
 }
 
 }  // namespace
 
-PCMacroLibraryLocation LocatePCMacroLibrary(std::string_view pathSetting,
-                                            const std::filesystem::path& explicitFile) {
-  if (!explicitFile.empty()) return {explicitFile, {}};
-  if (!pathSetting.empty()) {
-    // A plain prefix, as layout files have always given it.
-    return {std::filesystem::path(std::string(pathSetting) + std::string(kPCMacroFileName)), {}};
-  }
-
-  std::filesystem::path dataHome;
-  const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
-  // A relative XDG_DATA_HOME is invalid and ignored.
-  if (xdgDataHome != nullptr && std::filesystem::path(xdgDataHome).is_absolute()) {
-    dataHome = xdgDataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-      return {{}, "no folder for the macro library: neither XDG_DATA_HOME nor HOME is set"};
+// One change of the library: the library held for this program, the file's changes taken in, and
+// the list as it was shown before them, to find the macro a command was given for.
+class PcMacroLibrary::Change {
+ public:
+  Change(PcMacroLibrary& library, PCMacroResult& result)
+      : library_(library), result_(result), shown_(library.slots_) {
+    const common::LockStatus status = common::RuntimeLock::Take(
+        common::FileLockName("library", library.file_), kLibraryPatience, turn_);
+    if (status == common::LockStatus::kBusy) {
+      result.status = PCMacroStatus::kBusy;
+      SetLibraryMessage(result, kLibraryBusyKey);
+      return;
     }
-    dataHome = std::filesystem::path(home) / ".local" / "share";
+    ready_ = library.TakeInChanges(result);
   }
-  const std::filesystem::path folder = dataHome / kDataFolderName;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return {{}, folder.string() + ": cannot create the folder: " + error.message()};
-  return {folder / kPCMacroFileName, {}};
-}
 
-std::filesystem::path WithBinExtension(const std::filesystem::path& chosen) {
-  const std::string name = chosen.filename().string();
-  std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (tail == ".bin") return chosen;
-  std::filesystem::path withExtension = chosen;
-  withExtension += ".bin";
-  return withExtension;
-}
+  explicit operator bool() const { return ready_; }
+
+  // Where item `index` of the list as shown stands now; nothing, with the result saying so, when
+  // another program removed or renamed it.
+  std::optional<std::size_t> Find(std::size_t index) {
+    if (!result_.reloaded) return index;
+    const MacroNameField& name = shown_[index].name;
+    for (std::size_t i = 0; i < library_.Count(); ++i) {
+      if (library_.slots_[i].name == name) return result_.selected = i;
+    }
+    result_.status = PCMacroStatus::kChangedElsewhere;
+    SetLibraryMessage(result_, kMacroChangedElsewhereKey);
+    return std::nullopt;
+  }
+
+ private:
+  PcMacroLibrary& library_;
+  PCMacroResult& result_;
+  const Slots shown_;
+  common::RuntimeLock turn_;
+  bool ready_ = false;
+};
 
 PcMacroLibrary::PcMacroLibrary(std::filesystem::path file) : file_(std::move(file)) {}
-
-PCMacroFileRead PcMacroLibrary::ReadLibraryBytes(std::span<const std::uint8_t> bytes,
-                                                 Slots& slots) {
-  PCMacroFileRead read;
-  read.fileSize = bytes.size();
-  read.expectedSize = kPCMacroFileSize;
-  const std::size_t taken = std::min(bytes.size(), kPCMacroFileSize);
-  for (std::size_t i = 0; i * kPCMacroSlotSize < taken; ++i) {
-    const std::size_t offset = i * kPCMacroSlotSize;
-    ReadSlotBytes(bytes.subspan(offset, std::min(kPCMacroSlotSize, taken - offset)), slots[i]);
-  }
-
-  // The list shows used slots in order and item i must be slot i, so used slots after a free one
-  // move down; a free slot keeps nothing, or a new macro there would inherit stray steps.
-  Slots compacted{};
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < kPCMacroSlotCount; ++i) {
-    if (slots[i].IsFree()) {
-      if (slots[i] != PCMacroSlot{}) ++read.freeSlotsCleared;
-      continue;
-    }
-    if (i != used) ++read.slotsMoved;
-    compacted[used++] = slots[i];
-  }
-  slots = compacted;
-  return read;
-}
 
 PCMacroResult PcMacroLibrary::CheckPCMacro() {
   PCMacroResult result;
   result.file = file_;
   openedDamaged_.reset();
   damagedCopyPending_ = false;
-  std::error_code existsError;
-  const bool exists = std::filesystem::exists(file_, existsError);
-  if (existsError) {
-    result.status = PCMacroStatus::kReadFailed;
-    result.message = file_.string() + ": " + existsError.message();
-    return result;
-  }
-  if (exists) {
-    std::string error;
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadMacroFile(file_, error);
-    if (!bytes) {
-      result.status = PCMacroStatus::kReadFailed;
-      result.message = error;
-      return result;
-    }
-    Slots loaded{};
-    result.fileRead = ReadLibraryBytes(*bytes, loaded);
-    slots_ = loaded;
-    if (!result.fileRead->IsExact()) {
-      openedDamaged_ = result.fileRead;
-      damagedCopyPending_ = true;
-    }
-    return result;
-  }
-
+  synced_.reset();
+  // Made from the template under the library's lock, so that two programs started at once
+  // neither make it twice nor read it half made.
+  const Change change(*this, result);
+  if (!change || synced_) return result;
   Slots fromTemplate{};
   if (const auto templateBytes = shell::ResourceBytes(kTemplateResource)) {
     ReadLibraryBytes(*templateBytes, fromTemplate);
   }
   slots_ = fromTemplate;
-  return RefreshPCMacro();
-}
-
-bool PcMacroLibrary::KeepDamagedCopy(PCMacroResult& result) {
-  if (!damagedCopyPending_) return true;
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error) && !error) {
-    damagedCopyPending_ = false;  // gone meanwhile: nothing left to keep
-    return true;
-  }
-  for (int attempt = 1; attempt <= 99; ++attempt) {
-    std::filesystem::path copy = file_;
-    copy += ".damaged";
-    if (attempt > 1) copy += "." + std::to_string(attempt);
-    // Never over an earlier copy: that one may hold what this one does not.
-    if (std::filesystem::copy_file(file_, copy, std::filesystem::copy_options::none, error)) {
-      damagedCopyPending_ = false;
-      result.damagedCopy = copy;
-      return true;
-    }
-    if (error != std::errc::file_exists) break;
-  }
-  result.status = PCMacroStatus::kWriteFailed;
-  result.message = file_.string() + ": cannot keep a copy of the damaged library before " +
-                   "rewriting it" + (error ? ": " + error.message() : std::string());
-  return false;
+  Save(result);
+  return result;
 }
 
 PCMacroResult PcMacroLibrary::RefreshPCMacro() {
   PCMacroResult result;
   result.file = file_;
-  if (!KeepDamagedCopy(result)) return result;
-  const common::FileResult written = common::WriteFileAtomically(file_, ToBytes());
-  if (!written) {
-    result.status = PCMacroStatus::kWriteFailed;
-    result.message = written.error;
-  }
+  if (const Change change(*this, result); change) Save(result);
   return result;
 }
 
-void PcMacroLibrary::Save(PCMacroResult& result) {
-  PCMacroResult saved = RefreshPCMacro();
-  result.file = std::move(saved.file);
-  result.damagedCopy = std::move(saved.damagedCopy);
-  if (!saved.ok()) {
-    result.status = saved.status;
-    result.message = std::move(saved.message);
-  }
+PCMacroResult PcMacroLibrary::Reload() {
+  PCMacroResult result;
+  result.file = file_;
+  TakeInChanges(result);
+  return result;
 }
 
 std::vector<std::string> PcMacroLibrary::RefreshPCMacroName() const {
@@ -276,6 +173,12 @@ PCMacroResult PcMacroLibrary::ApplyMacroName(PendingMacroName& pending,
 PCMacroResult PcMacroLibrary::NewMacro(std::string_view name) {
   if (IsFull()) return Failed(PCMacroStatus::kLibraryFull);
   PCMacroResult result;
+  const Change change(*this, result);
+  if (!change) return result;
+  if (IsFull()) {
+    result.status = PCMacroStatus::kLibraryFull;
+    return result;
+  }
   const std::optional<MacroNameField> field = CheckNewName(name, result);
   if (!field) return result;
   const std::size_t index = Count();
@@ -288,49 +191,75 @@ PCMacroResult PcMacroLibrary::NewMacro(std::string_view name) {
 PCMacroResult PcMacroLibrary::RenameMacro(std::size_t index, std::string_view name) {
   if (index >= Count()) return Failed(PCMacroStatus::kNoSuchMacro);
   PCMacroResult result;
+  Change change(*this, result);
+  if (!change) return result;
+  const std::optional<std::size_t> at = change.Find(index);
+  if (!at) return result;
   const std::optional<MacroNameField> field = CheckNewName(name, result);
   if (!field) return result;
-  slots_[index].name = *field;
-  result.selected = index;
+  slots_[*at].name = *field;
+  result.selected = *at;
   Save(result);
   return result;
 }
 
 PCMacroResult PcMacroLibrary::DeleteMacro(std::size_t index) {
   if (index >= Count()) return Failed(PCMacroStatus::kNoSuchMacro);
-  std::move(slots_.begin() + static_cast<std::ptrdiff_t>(index) + 1, slots_.end(),
-            slots_.begin() + static_cast<std::ptrdiff_t>(index));
-  slots_.back() = PCMacroSlot{};
   PCMacroResult result;
-  if (Count() > 0) result.selected = index == 0 ? 0 : index - 1;
+  Change change(*this, result);
+  if (!change) return result;
+  const std::optional<std::size_t> at = change.Find(index);
+  if (!at) return result;
+  std::move(slots_.begin() + static_cast<std::ptrdiff_t>(*at) + 1, slots_.end(),
+            slots_.begin() + static_cast<std::ptrdiff_t>(*at));
+  slots_.back() = PCMacroSlot{};
+  result.selected.reset();
+  if (Count() > 0) result.selected = *at == 0 ? 0 : *at - 1;
   Save(result);
   return result;
 }
 
 PCMacroResult PcMacroLibrary::SetMacroBody(std::size_t index, const MacroBody& body) {
   if (index >= Count()) return Failed(PCMacroStatus::kNoSuchMacro);
-  slots_[index].body = body;
   PCMacroResult result;
+  Change change(*this, result);
+  if (!change) return result;
+  const std::optional<std::size_t> at = change.Find(index);
+  if (!at) return result;
+  slots_[*at].body = body;
+  result.selected = *at;
   Save(result);
   return result;
 }
 
 PCMacroResult PcMacroLibrary::ImportOne(const std::filesystem::path& file) {
   if (!CanImportOne()) return Failed(PCMacroStatus::kLibraryFull);
+  const common::FileRead read = common::ReadFileUpTo(file, kPCMacroSlotSize);
+  if (!read.ok()) return ReadFailed(read);
   PCMacroResult result;
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadMacroFile(file, error);
-  if (!bytes) return ReadFailed(std::move(error));
-  const std::size_t index = Count();
-  PCMacroSlot incoming = slots_[index];
-  ReadSlotBytes(std::span(*bytes).first(std::min(bytes->size(), kPCMacroSlotSize)), incoming);
-  result.fileRead = PCMacroFileRead{.fileSize = bytes->size(), .expectedSize = kPCMacroSlotSize};
-
+  result.fileRead = PCMacroFileRead{.fileSize = static_cast<std::size_t>(read.size),
+                                    .expectedSize = kPCMacroSlotSize};
+  // Anything else, a profile of 768 bytes say, would give a macro of garbage.
+  if (read.size != kPCMacroSlotSize) {
+    result.status = PCMacroStatus::kNotWholeFile;
+    SetLibraryMessage(result, kNotSingleMacroKey,
+                      {file.string(), std::to_string(read.size), std::to_string(kPCMacroSlotSize)});
+    return result;
+  }
+  PCMacroSlot incoming;
+  ReadSlotBytes(read.bytes, incoming);
   // A free name field would add an item that the library itself counts as free.
   if (incoming.IsFree()) {
     result.status = PCMacroStatus::kNoMacroInFile;
     return result;
   }
+  const Change change(*this, result);
+  if (!change) return result;
+  if (!CanImportOne()) {
+    result.status = PCMacroStatus::kLibraryFull;
+    return result;
+  }
+  const std::size_t index = Count();
   for (std::size_t i = 0; i < index; ++i) {
     if (slots_[i].name == incoming.name) {
       result.status = PCMacroStatus::kDuplicateName;
@@ -344,30 +273,70 @@ PCMacroResult PcMacroLibrary::ImportOne(const std::filesystem::path& file) {
   return result;
 }
 
-PCMacroResult PcMacroLibrary::ImportAll(const std::filesystem::path& file) {
+PCMacroResult PcMacroLibrary::ImportAll(const std::filesystem::path& file, bool force) {
+  const common::FileRead read = common::ReadFileUpTo(file, kPCMacroFileSize);
+  if (!read.ok()) return ReadFailed(read);
   PCMacroResult result;
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadMacroFile(file, error);
-  if (!bytes) return ReadFailed(std::move(error));
-  // A short file leaves the slots it does not reach as they were.
+  // A refusal says what the file is and what it should have been: `unit` bytes.
+  const auto refuse = [&](PCMacroStatus status, std::string_view key, std::size_t unit) {
+    result.status = status;
+    result.fileRead = PCMacroFileRead{.fileSize = static_cast<std::size_t>(read.size),
+                                      .expectedSize = kPCMacroFileSize};
+    SetLibraryMessage(result, key,
+                      {file.string(), std::to_string(read.size), std::to_string(unit)});
+    return result;
+  };
+  // A file shorter than one macro slot has nothing to take, however much the user insists.
+  if (read.size < kPCMacroSlotSize) {
+    return refuse(PCMacroStatus::kNoMacroInFile, kNoWholeSlotKey, kPCMacroSlotSize);
+  }
+  if (read.size != kPCMacroFileSize && !force) {
+    return refuse(PCMacroStatus::kNotWholeFile, kNotWholeLibraryKey, kPCMacroFileSize);
+  }
+  const Change change(*this, result);
+  if (!change) return result;
+  const std::optional<std::filesystem::path> copy = KeepCopy(kBeforeImportSuffix, result);
+  if (!copy) return result;
+  result.keptCopy = *copy;
+
+  // A short file gives the whole slots it holds; a slot it ends in would mix two macros.
   Slots merged = slots_;
-  result.fileRead = ReadLibraryBytes(*bytes, merged);
+  result.fileRead = ReadLibraryBytes(read.bytes, merged, /*wholeSlotsOnly=*/true);
+  result.fileRead->fileSize = static_cast<std::size_t>(read.size);
   slots_ = merged;
   Save(result);
+  if (!result.ok()) return result;
+  if (read.size < kPCMacroFileSize) {
+    result.notices.push_back(
+        {std::string(kPartlyImportedKey),
+         {std::to_string(read.size / kPCMacroSlotSize), std::to_string(kPCMacroSlotCount)}});
+  }
+  result.notices.push_back({std::string(kKeptBeforeImportKey), {copy->string()}});
   return result;
 }
 
-PCMacroResult PcMacroLibrary::ExportOne(std::size_t index,
-                                        const std::filesystem::path& chosen) const {
+PCMacroResult PcMacroLibrary::ExportOne(std::size_t index, const std::filesystem::path& chosen) {
   if (index >= Count()) return Failed(PCMacroStatus::kNoSuchMacro);
+  PCMacroResult result;
+  Change change(*this, result);
+  if (!change) return result;
+  const std::optional<std::size_t> at = change.Find(index);
+  if (!at) return result;
   std::vector<std::uint8_t> bytes;
   bytes.reserve(kPCMacroSlotSize);
-  AppendSlotBytes(slots_[index], bytes);
-  return WriteExport(chosen, bytes);
+  AppendSlotBytes(slots_[*at], bytes);
+  PCMacroResult exported = WriteExport(chosen, bytes);
+  exported.reloaded = result.reloaded;
+  exported.selected = result.selected;
+  return exported;
 }
 
-PCMacroResult PcMacroLibrary::ExportAll(const std::filesystem::path& chosen) const {
-  return WriteExport(chosen, ToBytes());
+PCMacroResult PcMacroLibrary::ExportAll(const std::filesystem::path& chosen) {
+  PCMacroResult result;
+  if (const Change change(*this, result); !change) return result;
+  PCMacroResult exported = WriteExport(chosen, ToBytes());
+  exported.reloaded = result.reloaded;
+  return exported;
 }
 
 std::optional<PCMacroView> PcMacroLibrary::ShowMacro(std::size_t index) const {
@@ -382,13 +351,6 @@ std::optional<PCMacroView> PcMacroLibrary::ShowMacro(std::size_t index) const {
   view.hexText = BytesToHexText(std::span(body).first(shown));
   view.decoded = MacroToMemo(body, length - 1);
   return view;
-}
-
-std::vector<std::uint8_t> PcMacroLibrary::ToBytes() const {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(kPCMacroFileSize);
-  for (const PCMacroSlot& slot : slots_) AppendSlotBytes(slot, bytes);
-  return bytes;
 }
 
 }  // namespace corvid::macros

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_io.h"
 #include "macros/macro_name_field.h"
 #include "macros/step_codec.h"
 
@@ -69,15 +70,39 @@ std::filesystem::path WithBinExtension(const std::filesystem::path& chosen);
 
 enum class PCMacroStatus {
   kDone,
-  kIgnored,        // nothing to do: an empty name, or no name request pending
-  kDuplicateName,  // messageKey "Str106"; the library is unchanged
-  kLibraryFull,    // New with 100 macros, Import One with 99 or more: nothing happens
-  kNameTooLong,    // the name needs more than 8 UTF-16 code units
-  kNameNotText,    // the name is not well-formed UTF-8, or holds a NUL character
-  kNoSuchMacro,    // the index is not an item of the list
-  kNoMacroInFile,  // Import One of a file whose name field is free
-  kReadFailed,     // message says why; the library is unchanged
-  kWriteFailed,    // message says why; a change stays in memory, the old file stays intact
+  kIgnored,           // nothing to do: an empty name, or no name request pending
+  kDuplicateName,     // messageKey "Str106"; the library is unchanged
+  kLibraryFull,       // New with 100 macros, Import One with 99 or more: nothing happens
+  kNameTooLong,       // the name needs more than 8 UTF-16 code units
+  kNameNotText,       // the name is not well-formed UTF-8, or holds a NUL character
+  kNoSuchMacro,       // the index is not an item of the list
+  kNoMacroInFile,     // Import One of a file whose name field is free, Import All of a file
+                      // shorter than one slot (message says so)
+  kNotWholeFile,      // the import file is not of its format's size: message says so; nothing
+                      // changed (Import All takes it when forced)
+  kChangedElsewhere,  // another program removed or renamed the macro meanwhile: nothing changed,
+                      // and the list must be filled anew (`reloaded`)
+  kBusy,              // another program kept the library for itself: nothing changed
+  kReadFailed,        // message says why; the library is unchanged
+  kWriteFailed,       // message says why; a change stays in memory, the old file stays intact
+};
+
+// The keys of the library's own refusals and remarks in the tool's texts (shell/tool_texts.cpp).
+inline constexpr std::string_view kNotWholeLibraryKey = "LibraryNotWholeFile";
+inline constexpr std::string_view kTakeAnywayKey = "LibraryTakeAnyway";
+inline constexpr std::string_view kNoWholeSlotKey = "LibraryNoWholeSlot";
+inline constexpr std::string_view kForceHintKey = "LibraryForceHint";
+inline constexpr std::string_view kNotSingleMacroKey = "LibraryNotSingleMacroFile";
+inline constexpr std::string_view kPartlyImportedKey = "LibraryPartlyImported";
+inline constexpr std::string_view kKeptBeforeImportKey = "LibraryKeptBeforeImport";
+inline constexpr std::string_view kMacroChangedElsewhereKey = "LibraryMacroChangedElsewhere";
+inline constexpr std::string_view kLibraryBusyKey = "LibraryBusy";
+inline constexpr std::string_view kCopyFailedKey = "LibraryCopyFailed";
+
+// A text of the tool's own with the parts that fill its places (%1, %2, ...).
+struct PCMacroText {
+  std::string key;
+  std::vector<std::string> arguments;
 };
 
 // How a file that was read differed from its format.
@@ -90,7 +115,7 @@ struct PCMacroFileRead {
   std::size_t freeSlotsCleared = 0;
 
   // Shorter than the format: only the bytes it held were read, at their offsets; the rest of the
-  // slots kept what they held before. The caller should warn before the next save overwrites it.
+  // slots kept what they held before.
   bool IsShort() const { return fileSize < expectedSize; }
   // Longer than the format: the bytes past it were ignored.
   bool IsLong() const { return fileSize > expectedSize; }
@@ -101,11 +126,21 @@ struct PCMacroFileRead {
 
 struct PCMacroResult {
   PCMacroStatus status = PCMacroStatus::kDone;
-  // Language key of the message the caller shows ("Str106"); empty when there is none.
+  // Key of the message the caller shows ("Str106", or one of the keys above), and what fills its
+  // places; empty when there is none.
   std::string messageKey;
-  // The text for the user where no language key says it: the system's description of a file
-  // that could not be read or written.
+  std::vector<std::string> messageArguments;
+  // The message in English: the system's description of a file that could not be read or written,
+  // or the keyed message.
   std::string message;
+  // The file that could not be read or written, for a message in the user's language.
+  std::optional<common::FileError> fileFailure;
+  // What a command that was done wants the user to know besides (a partly taken import, the copy
+  // kept before it).
+  std::vector<PCMacroText> notices;
+  // The library file had been changed by another program: it was read again before the command,
+  // which applied to that version. The list must be filled anew.
+  bool reloaded = false;
   // Set when a file was read.
   std::optional<PCMacroFileRead> fileRead;
   // The list item to select afterwards, when the command selects one.
@@ -115,9 +150,19 @@ struct PCMacroResult {
   // Set by the save that first rewrote a library file that was damaged when it was opened: where
   // the copy of that file was kept.
   std::filesystem::path damagedCopy;
+  // Set by Import All: where the library as it was before is kept.
+  std::filesystem::path keptCopy;
 
   bool ok() const { return status == PCMacroStatus::kDone; }
 };
+
+// Gives `result` the message of `key` with `arguments`, and the same in English in `message`.
+void SetLibraryMessage(PCMacroResult& result, std::string_view key,
+                       std::vector<std::string> arguments = {});
+// The message of `result` in `language`: its keyed text, or the English of a file's failure.
+std::string LibraryMessageText(int language, const PCMacroResult& result);
+// Its notices in `language`, one after the other.
+std::string LibraryNoticeText(int language, const PCMacroResult& result);
 
 // A library macro as the step list shows it.
 struct PCMacroView {
@@ -136,6 +181,11 @@ enum class PendingMacroName { kNone, kNew, kRename };
 
 // The library -----------------------------------------------------------------------------------
 
+// The window and command-line runs may change one library file at the same time. Each command
+// that changes the library, or writes it elsewhere, first takes the library for itself (a lock
+// between our programs) and reads the file again: when another program has changed it since, the
+// command applies to that version (`reloaded` is set), so nobody's change is lost and no stale
+// copy is ever written.
 class PcMacroLibrary {
  public:
   explicit PcMacroLibrary(std::filesystem::path file);
@@ -145,12 +195,16 @@ class PcMacroLibrary {
   // Start-up: loads the library file, or, when there is none, fills the library from the built-in
   // template and creates the file.
   PCMacroResult CheckPCMacro();
-  // Saves the whole library to its file, atomically. When the file was damaged as opened, it is
-  // first copied beside itself ("Corvid88-Macro.bin.damaged", or ".damaged.2" and on when that
-  // name is taken); if that copy cannot be made, nothing is written.
+  // Saves the whole library to its file, atomically, after taking in a change another program
+  // made. When the file was damaged as read, it is first kept beside itself
+  // ("Corvid88-Macro.bin.damaged", or ".damaged.2" and on when that name is taken); if that copy
+  // cannot be made, nothing is written.
   PCMacroResult RefreshPCMacro();
-  // How the file opened by the last CheckPCMacro differed from its format (a wrong size, gaps or
-  // stray bytes), for the front ends to warn about; nothing when it was exact or newly created.
+  // Takes in a change another program made to the file since it was last read or written
+  // (`reloaded`); nothing else.
+  PCMacroResult Reload();
+  // How the file last read differed from its format (a wrong size, gaps or stray bytes), for the
+  // front ends to warn about; nothing when it was exact or newly created.
   const std::optional<PCMacroFileRead>& OpenedDamaged() const { return openedDamaged_; }
   // The names of the list, item i being slot i.
   std::vector<std::string> RefreshPCMacroName() const;
@@ -161,6 +215,10 @@ class PcMacroLibrary {
   // Import One is refused at 99 macros or more.
   bool CanImportOne() const { return Count() < kPCMacroImportOneLimit; }
   const PCMacroSlot& Slot(std::size_t index) const { return slots_.at(index); }
+
+  // The commands below that name an item mean the item as the list showed it: when another
+  // program has changed the file, they find that macro by its name in the new version, and refuse
+  // with kChangedElsewhere when it is gone. `selected` is then its new place.
 
   // The name dialog's confirm: completes the pending request with `name` and clears it. An empty
   // name does nothing and keeps the request pending. A rename applies to `selected`.
@@ -177,15 +235,18 @@ class PcMacroLibrary {
   // Replaces the steps of item `index` (the recorder and the editor) and saves.
   PCMacroResult SetMacroBody(std::size_t index, const MacroBody& body);
 
-  // Appends the macro of a single-macro file and selects it, unless its name field equals that of a
-  // macro already in the library.
+  // Appends the macro of a single-macro file (exactly 272 bytes) and selects it, unless its name
+  // field equals that of a macro already in the library.
   PCMacroResult ImportOne(const std::filesystem::path& file);
-  // Replaces the whole library with a library file.
-  PCMacroResult ImportAll(const std::filesystem::path& file);
+  // Replaces the whole library with a library file, after keeping the library as it was beside it
+  // (".before-import", ".before-import.2", ...). A file of another size than a library is refused
+  // (kNotWholeFile) unless `force`: then the whole slots it holds are taken at their places and
+  // the rest of the library stays as it was.
+  PCMacroResult ImportAll(const std::filesystem::path& file, bool force = false);
   // Writes item `index` as a single-macro file; ".bin" is appended to `chosen` when missing.
-  PCMacroResult ExportOne(std::size_t index, const std::filesystem::path& chosen) const;
+  PCMacroResult ExportOne(std::size_t index, const std::filesystem::path& chosen);
   // Writes the whole library in library format; ".bin" is appended to `chosen` when missing.
-  PCMacroResult ExportAll(const std::filesystem::path& chosen) const;
+  PCMacroResult ExportAll(const std::filesystem::path& chosen);
 
   // Item `index` as the step list shows it; nothing when it is not an item or holds no steps.
   std::optional<PCMacroView> ShowMacro(std::size_t index) const;
@@ -195,21 +256,34 @@ class PcMacroLibrary {
 
  private:
   using Slots = std::array<PCMacroSlot, kPCMacroSlotCount>;
+  class Change;
 
-  // Reads `bytes` over `slots` at their offsets as far as they go, then closes gaps.
-  static PCMacroFileRead ReadLibraryBytes(std::span<const std::uint8_t> bytes, Slots& slots);
-  // Saves after a change; a failed save turns `result` into kWriteFailed.
+  // Copies what `bytes` holds of one 272-byte slot image over `slot`; bytes the image lacks leave
+  // the slot's previous content.
+  static void ReadSlotBytes(std::span<const std::uint8_t> bytes, PCMacroSlot& slot);
+  static void AppendSlotBytes(const PCMacroSlot& slot, std::vector<std::uint8_t>& bytes);
+  // Reads `bytes` over `slots` at their offsets as far as they go (whole slots only when
+  // `wholeSlotsOnly`), then closes gaps.
+  static PCMacroFileRead ReadLibraryBytes(std::span<const std::uint8_t> bytes, Slots& slots,
+                                          bool wholeSlotsOnly = false);
+  // Reads the file again when it is not as this library last read or wrote it; false, with
+  // `result` saying why, when it cannot be read.
+  bool TakeInChanges(PCMacroResult& result);
+  // Writes the library to its file; the caller holds the library. A failed save turns `result`
+  // into kWriteFailed.
   void Save(PCMacroResult& result);
+  // Keeps the file as it is now under the file's name followed by `suffix` (and ".2", ".3", ...
+  // when taken); the path, or nothing with `result` turned into kWriteFailed.
+  std::optional<std::filesystem::path> KeepCopy(std::string_view suffix, PCMacroResult& result);
   // Name field of `name`, or the status that refuses it.
   std::optional<MacroNameField> CheckNewName(std::string_view name, PCMacroResult& result) const;
-
-  // Copies the damaged file aside before its first rewrite; false when the copy failed.
-  bool KeepDamagedCopy(PCMacroResult& result);
 
   std::filesystem::path file_;
   Slots slots_{};
   std::optional<PCMacroFileRead> openedDamaged_;
   bool damagedCopyPending_ = false;
+  // The file's bytes as this library last read or wrote them; nothing while it knows no file.
+  std::optional<std::vector<std::uint8_t>> synced_;
 };
 
 }  // namespace corvid::macros

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "macros/conversion.h"
 #include "model/key_tables.h"
@@ -163,6 +164,96 @@ std::string UnrecognisedLine(std::uint8_t byte) { return "9 " + Hex2(byte); }
 
 bool IsListedModifier(std::uint8_t mask) { return !ModifierName(mask).empty(); }
 
+struct DecodedStep {
+  std::string line;
+  std::size_t advance = 1;
+  bool unrecognised = false;  // a byte without a step: a kind 9 line
+};
+
+// The step at `offset`, as the list shows it. Operands are read from `body` even past the steps,
+// never past its end.
+DecodedStep DecodeStep(std::span<const std::uint8_t> body, std::size_t offset) {
+  const std::uint8_t type = body[offset];
+  const std::size_t available = body.size() - offset;
+  DecodedStep step;
+  if (type == kStepDelay) {
+    if (available >= 3) {
+      step.line =
+          DelayStepLine(static_cast<std::uint16_t>(body[offset + 1] * 256 + body[offset + 2]));
+      step.advance = 3;
+    }
+  } else if (type == kStepModifierDown || type == kStepModifierUp) {
+    if (available >= 2 && IsListedModifier(body[offset + 1])) {
+      step.line = ModifierStepLine(type == kStepModifierDown, body[offset + 1]);
+      step.advance = 2;
+    }
+  } else if (type == kStepKeyDown || type == kStepKeyUp) {
+    if (available >= 2) {
+      const std::uint8_t usage = body[offset + 1];
+      step.line = KeyStepLine(type == kStepKeyDown, model::NameOfUsage(usage), usage);
+      step.advance = 2;
+    }
+  } else if (type == kStepPointerMove) {
+    if (available >= 4 && body[offset + 3] == kPointerMoveTail) {
+      const std::uint8_t x = body[offset + 1];
+      const std::uint8_t y = body[offset + 2];
+      // Exactly one axis moves, and 0x80 (-128) is never written.
+      const bool onX = x != 0 && x != 0x80 && y == 0;
+      const bool onY = x == 0 && y != 0 && y != 0x80;
+      if (onX || onY) {
+        const std::uint8_t value = onX ? x : y;
+        step.line = PointerMoveStepLine(onX, value < 0x80 ? value : value - 256);
+        step.advance = 4;
+      }
+    }
+  } else if (type == kStepRepeatStart) {
+    if (available >= 2) {
+      step.line = RepeatStartStepLine(body[offset + 1]);
+      step.advance = 2;
+    }
+  } else if (type == kStepRepeatEnd) {
+    step.line = RepeatEndStepLine();
+  } else {
+    step.line = std::string(MouseButtonLine(type));
+  }
+  if (step.line.empty()) {
+    step = {UnrecognisedLine(type), 1, true};
+  }
+  return step;
+}
+
+// The first of the encoded lines that would not read back as itself: a kind 9 byte that starts a
+// step with the bytes after it ("9 02" before "0 100" plays as a key up and swallows the delay) or
+// is a step of its own ("9 FC"), a step line whose code reads as bytes without a step ("1
+// CODE:8103" has no listed modifier), or a kind 9 0x00 that makes three zeros, where a body kept
+// without its length would end. Nothing when every line reads back as one step of its own length.
+std::optional<std::size_t> FirstLineNotReadBack(const std::vector<std::string>& codes,
+                                                const MacroLines& lines,
+                                                const std::vector<std::size_t>& lineOf) {
+  std::vector<std::uint8_t> body;
+  for (const std::string& code : codes) {
+    for (std::size_t i = 0; i + 1 < code.size(); i += 2) {
+      body.push_back(static_cast<std::uint8_t>(HexByteValue(code, i)));
+    }
+  }
+  const std::size_t length = body.size();
+  const std::size_t end = FindTerminatorOffset(body);
+  // The terminator and the slot's zero fill, as the decoder sees them.
+  body.resize(length + 4, 0x00);
+  std::size_t offset = 0;
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    const DecodedStep step = DecodeStep(body, offset);
+    const bool unknownByte = lines[lineOf[k]].front() == '9';
+    if (step.advance != codes[k].size() / 2 || step.unrecognised != unknownByte) return k;
+    if (unknownByte && body[offset] == kStepTerminator && end < length && offset >= end &&
+        offset <= end + 2) {
+      return k;
+    }
+    offset += step.advance;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view ModifierName(std::uint8_t mask) {
@@ -232,15 +323,26 @@ std::string RepeatEndStepLine() { return "8 FC"; }
 
 EncodedMacro MemoToMacro(const MacroLines& lines) {
   EncodedMacro result;
-  std::string hex;
+  std::vector<std::string> codes;
+  std::vector<std::size_t> lineOf;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string code = LineCode(lines[i]);
+    std::string code = LineCode(lines[i]);
     if (code.empty()) {
       result.droppedLines.push_back(i);
       continue;
     }
-    hex += code;
+    codes.push_back(std::move(code));
+    lineOf.push_back(i);
   }
+  // Leaving a line out may change how the one before it reads back, so the check starts over.
+  while (const std::optional<std::size_t> stray = FirstLineNotReadBack(codes, lines, lineOf)) {
+    result.droppedLines.push_back(lineOf[*stray]);
+    codes.erase(codes.begin() + static_cast<std::ptrdiff_t>(*stray));
+    lineOf.erase(lineOf.begin() + static_cast<std::ptrdiff_t>(*stray));
+  }
+  std::sort(result.droppedLines.begin(), result.droppedLines.end());
+  std::string hex;
+  for (const std::string& code : codes) hex += code;
   hex += "00";
   result.length = hex.size() / 2;
   if (result.length > kMacroBodySize) {
@@ -265,58 +367,14 @@ DecodedMacro MacroToMemo(std::span<const std::uint8_t> body, std::size_t count) 
   count = std::min(count, body.size());
   std::size_t offset = 0;
   while (offset < count) {
-    const std::uint8_t type = body[offset];
-    const std::size_t available = body.size() - offset;
-    std::string line;
-    std::size_t advance = 1;
-    if (type == kStepDelay) {
-      if (available >= 3) {
-        const auto delay = static_cast<std::uint16_t>(body[offset + 1] * 256 + body[offset + 2]);
-        line = DelayStepLine(delay);
-        if (sampled < kDelaySampleSize) delaySample[sampled++] = delay;
-        advance = 3;
-      }
-    } else if (type == kStepModifierDown || type == kStepModifierUp) {
-      if (available >= 2 && IsListedModifier(body[offset + 1])) {
-        line = ModifierStepLine(type == kStepModifierDown, body[offset + 1]);
-        advance = 2;
-      }
-    } else if (type == kStepKeyDown || type == kStepKeyUp) {
-      if (available >= 2) {
-        const std::uint8_t usage = body[offset + 1];
-        line = KeyStepLine(type == kStepKeyDown, model::NameOfUsage(usage), usage);
-        advance = 2;
-      }
-    } else if (type == kStepPointerMove) {
-      if (available >= 4 && body[offset + 3] == kPointerMoveTail) {
-        const std::uint8_t x = body[offset + 1];
-        const std::uint8_t y = body[offset + 2];
-        // Exactly one axis moves, and 0x80 (-128) is never written.
-        const bool onX = x != 0 && x != 0x80 && y == 0;
-        const bool onY = x == 0 && y != 0 && y != 0x80;
-        if (onX || onY) {
-          const std::uint8_t value = onX ? x : y;
-          line = PointerMoveStepLine(onX, value < 0x80 ? value : value - 256);
-          advance = 4;
-        }
-      }
-    } else if (type == kStepRepeatStart) {
-      if (available >= 2) {
-        line = RepeatStartStepLine(body[offset + 1]);
-        advance = 2;
-      }
-    } else if (type == kStepRepeatEnd) {
-      line = RepeatEndStepLine();
-    } else {
-      line = std::string(MouseButtonLine(type));
+    DecodedStep step = DecodeStep(body, offset);
+    if (step.unrecognised) ++result.unrecognisedBytes;
+    if (body[offset] == kStepDelay && step.advance == 3 && sampled < kDelaySampleSize) {
+      delaySample[sampled++] =
+          static_cast<std::uint16_t>(body[offset + 1] * 256 + body[offset + 2]);
     }
-    if (line.empty()) {
-      line = UnrecognisedLine(type);
-      advance = 1;
-      ++result.unrecognisedBytes;
-    }
-    result.lines.push_back(std::move(line));
-    offset += advance;
+    result.lines.push_back(std::move(step.line));
+    offset += step.advance;
   }
 
   const bool allZero =

@@ -15,6 +15,7 @@ void ParameterWriter::Write(std::size_t offset, std::uint8_t b0, std::uint8_t b1
 
 void ParameterWriter::Send(std::size_t offset, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
                            std::uint8_t count) {
+  if (!hold_) hold_.emplace(session_.Protocol().Access());
   // Every group is sent even after a refused one, so that the mouse ends as close to the page as
   // it can.
   if (!session_.Protocol().WriteParameterBytes(static_cast<std::uint8_t>(offset), b0, b1, b2,

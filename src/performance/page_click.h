@@ -20,7 +20,9 @@ using session::PageResultText;
 using session::RefusePageClick;
 
 // Writes groups of up to three parameter-section bytes, one group at a time with the mouse's pause
-// after each, and remembers whether every group was taken. Callers have checked WriteLock.
+// after each, and remembers whether every group was taken. Callers have checked WriteLock. From
+// its first write on, the writer holds the turn with the mouse, so that the writes of one change
+// reach it together and a busy mouse is told once.
 class ParameterWriter {
  public:
   explicit ParameterWriter(session::Session& session) : session_(session) {}
@@ -37,6 +39,7 @@ class ParameterWriter {
 
   session::Session& session_;
   bool allTaken_ = true;
+  std::optional<device::MouseHold> hold_;
 };
 
 // An 8-bit channel of a chosen colour as the 4-bit value the mouse keeps: the remainder is dropped,

@@ -69,6 +69,9 @@ void Session::DevTimerTimer() {
   } else {
     WaitWithEvents(kArrivalWaitRounds);
     if (closed_) return;
+    // While another program talks to the mouse, it is looked at again at the next tick.
+    const device::MouseHold hold(protocol_.Access(), /*quiet=*/true);
+    if (!hold) return;
     inaccessiblePaths_.clear();
     bool opened = false;
     for (const device::VidPid& entry : vidPidTable_.entries) {
@@ -115,6 +118,9 @@ bool Session::OpenFromEntry(const device::VidPid& entry) {
 
 void Session::ReFindDev() {
   if (closed_) return;
+  // The search probes the mouse, so it waits for another program's transfer to end.
+  const device::MouseHold hold(protocol_.Access());
+  if (!hold) return;
   device::EmptyDeviceLink(bus_, link_);
   inaccessiblePaths_.clear();
   for (const device::VidPid& entry : vidPidTable_.entries) {
@@ -251,6 +257,12 @@ void Session::DeviceLost() {
 }
 
 void Session::RestartAndReconnect() {
+  // No other program may talk to the mouse until it is back and read.
+  const device::MouseHold hold(protocol_.Access());
+  if (!hold) {
+    observer_.SetDevTimerEnabled(true);
+    return;
+  }
   clock_.SleepMilliseconds(kWaitRoundMilliseconds);
   protocol_.RestartDevice();
   restarting_ = true;

@@ -31,6 +31,12 @@ MacroMemoryWrite SaveDeviceMacros(Session& session, DeviceMacros& macros,
 DeviceMacroResult AddMacroToMouse(session::Session& session, DeviceMacros& macros,
                                   const PCMacroSlot& macro, const ButtonPageView& page) {
   DeviceMacroResult result;
+  // Nothing changes while another program talks to the mouse (it has been told).
+  const device::MouseHold hold(session.Protocol().Access());
+  if (!hold) {
+    result.written = MacroMemoryWrite::kWriteFailed;
+    return result;
+  }
   result.change = macros.AddMacro(macro.name, macro.body);
   if (result.change.status == macros::DeviceMacroStatus::kSeamOverflow) {
     // "Macro bin length out of range" alone would not tell why a macro that fits is refused.
@@ -48,6 +54,11 @@ DeviceMacroResult AddMacroToMouse(session::Session& session, DeviceMacros& macro
 DeviceMacroResult DeleteDeviceMacro(session::Session& session, DeviceMacros& macros, int index,
                                     const ButtonPageView& page) {
   DeviceMacroResult result;
+  const device::MouseHold hold(session.Protocol().Access());
+  if (!hold) {
+    result.written = MacroMemoryWrite::kWriteFailed;
+    return result;
+  }
   const std::vector<MacroBinding> bindings = InitKeysParameters(session.DataBuf(), macros);
   result.change = macros.DeleteMacro(index);
   if (!result.change.messageKey.empty()) session.Show(result.change.messageKey);

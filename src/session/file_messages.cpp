@@ -44,15 +44,38 @@ const char* ReasonKey(int errorNumber) {
       return "ReasonReadOnly";
     case ENAMETOOLONG:
       return "ReasonNameTooLong";
+    case ELOOP:
+      return "ReasonLinkLoop";
+    case EBUSY:
+      return "ReasonWriterBusy";
     default:
       return nullptr;
   }
 }
 
+// What stands at the name instead of a file.
+const char* KindKey(common::FileKind kind) {
+  switch (kind) {
+    case common::FileKind::kFolder:
+      return "ReasonIsFolder";
+    case common::FileKind::kPipe:
+      return "ReasonIsPipe";
+    case common::FileKind::kDevice:
+      return "ReasonIsDevice";
+    case common::FileKind::kSocket:
+      return "ReasonIsSocket";
+    case common::FileKind::kOther:
+    case common::FileKind::kFile:
+      break;
+  }
+  return "ReasonNotAFile";
+}
+
 }  // namespace
 
 std::string FileErrorText(int language, const common::FileError& failure) {
-  const char* reasonKey = ReasonKey(failure.errorNumber);
+  const char* reasonKey = failure.kind != common::FileKind::kFile ? KindKey(failure.kind)
+                                                                  : ReasonKey(failure.errorNumber);
   const std::string reason =
       reasonKey ? std::string(shell::LanguageText(language, reasonKey))
                 : shell::WithArguments(shell::LanguageText(language, "ReasonSystem"),

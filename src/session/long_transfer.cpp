@@ -3,7 +3,8 @@
 
 namespace corvid::session {
 
-LongTransfer::LongTransfer(Session& session) : session_(session) {
+LongTransfer::LongTransfer(Session& session)
+    : session_(session), hold_(session.Protocol().Access()) {
   session_.Protocol().ClearLastFailure();
   session_.Observer().SetDevTimerEnabled(false);
   session_.Observer().ShowBusyOverlay();

@@ -6,6 +6,7 @@
 // and then everything is as it was. Every such transfer goes through this scope, so the window
 // and the terminal show it alike and nothing reaches the pages halfway.
 
+#include "device/mouse_access.h"
 #include "session/session.h"
 
 namespace corvid::session {
@@ -22,6 +23,8 @@ class LongTransfer {
 
  private:
   Session& session_;
+  // The whole transfer is one turn with the mouse; taken before the busy window shows.
+  device::MouseHold hold_;
   bool restartPoll_ = true;
 };
 

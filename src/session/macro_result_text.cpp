@@ -33,7 +33,10 @@ std::string_view LibraryStatusKey(macros::PCMacroStatus status) {
       return t::kNoMacroInFile;
     case S::kDone:
     case S::kDuplicateName:  // "Str106"
-    case S::kReadFailed:     // the file's error
+    case S::kNotWholeFile:   // these carry their own words
+    case S::kChangedElsewhere:
+    case S::kBusy:
+    case S::kReadFailed:  // the file's error
     case S::kWriteFailed:
       break;
   }
@@ -78,13 +81,6 @@ std::string_view EditStatusKey(macros::EditStatus status) {
       break;
   }
   return {};
-}
-
-std::string LibraryResultText(const Session& session, const macros::PCMacroResult& result) {
-  if (!result.messageKey.empty()) return session.Text(result.messageKey);
-  if (!result.message.empty()) return result.message;
-  const std::string_view key = LibraryStatusKey(result.status);
-  return key.empty() ? std::string() : session.Text(key);
 }
 
 std::string ReboundKeyText(const Session& session, const macros::ReboundKey& key,

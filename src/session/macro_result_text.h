@@ -13,6 +13,7 @@
 #include "macros/macro_editor.h"
 #include "macros/pc_macro_library.h"
 #include "model/function_codes.h"
+#include "session/library_messages.h"
 #include "session/session.h"
 
 namespace corvid::session {
@@ -51,10 +52,6 @@ inline constexpr std::string_view kListSteps = "ListSteps";
 std::string_view LibraryStatusKey(macros::PCMacroStatus status);
 std::string_view DeviceMacroStatusKey(macros::DeviceMacroStatus status);
 std::string_view EditStatusKey(macros::EditStatus status);
-
-// What a library result tells the user: its language message, its file error, or the words of its
-// status; empty when there is nothing to tell.
-std::string LibraryResultText(const Session& session, const macros::PCMacroResult& result);
 
 // A button slot whose code a delete changed: "Button 3 of Main Control lost its macro and now does
 // Left Key." or "Button 5 of Alternate Key now plays Combo." The layer is named as its page

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "session/library_messages.h"
+
 namespace corvid::session {
 
 PcLibraryOpening OpenPcMacroLibrary(Session& session, const std::filesystem::path& explicitFile) {
@@ -20,8 +22,7 @@ PcLibraryOpening OpenPcMacroLibrary(Session& session, const std::filesystem::pat
   auto library = std::make_unique<macros::PcMacroLibrary>(location.file);
   if (const macros::PCMacroResult checked = library->CheckPCMacro(); !checked.ok()) {
     opening.messageKey = checked.messageKey;
-    opening.message =
-        checked.messageKey.empty() ? checked.message : session.Text(checked.messageKey);
+    opening.message = LibraryResultText(session, checked);
     return opening;
   }
   if (const auto& damaged = library->OpenedDamaged()) {

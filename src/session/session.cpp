@@ -65,6 +65,8 @@ Session::Session(device::HidBus& bus, device::Clock& clock, device::BusyWindow& 
   // The header of the product's default image says which macro storage it serves and which
   // identity it accepts.
   UseProduct(activeProduct_);
+  protocol_.Access().SetLock(setup.mouseLock);
+  protocol_.Access().SetBusyNotice([this] { Show(device::kMouseBusyKey); });
 }
 
 void Session::UseProduct(std::size_t index) {

@@ -41,6 +41,9 @@ struct SessionSetup {
   // The products served (FindProducts): the USB IDs looked for are theirs, and a mouse found
   // brings its own. Their defaults show before any mouse is found (HomeProduct).
   std::vector<model::Product> products{};
+  // The lock between our programs on the mouse (see device/mouse_access.h); none for a mouse only
+  // this program reaches. Must outlive the session.
+  device::MouseLock* mouseLock = nullptr;
 };
 
 // The built-in default image and product settings, language 1.

@@ -23,6 +23,12 @@ OperationResult Refused(Session& session, std::string key, std::string text) {
   return {OperationOutcome::kRefused, std::move(key), std::move(text)};
 }
 
+// The busy message has been shown by the mouse's lock.
+OperationResult MouseBusy(Session& session) {
+  const std::string key(device::kMouseBusyKey);
+  return {OperationOutcome::kRefused, key, session.Text(key)};
+}
+
 OperationResult WriteFailed(Session& session) {
   constexpr const char* kKey = "WriteFailed";
   session.ShowWithDetail(kKey, session.Protocol().LastFailure());
@@ -62,6 +68,8 @@ OperationResult LoadProfile(Session& session, const std::filesystem::path& path,
   if (const auto refusal = RefuseWholeImage(session)) return *refusal;
   // Without a known layout there is no telling where the macros and identity bytes would go.
   if (!session.Layout()) return {OperationOutcome::kNotIdentified, {}, {}};
+  const device::MouseHold hold(session.Protocol().Access());
+  if (!hold) return MouseBusy(session);
   const model::ProfileLoadResult loaded =
       model::LoadProfileFile(path, session.Layout(), session.DeviceImage(), evenIfDamaged);
   if (loaded.outcome == model::ProfileLoadOutcome::kUnreadable) {
@@ -84,6 +92,8 @@ OperationResult LoadProfile(Session& session, const std::filesystem::path& path,
 
 OperationResult ResetToDefaults(Session& session) {
   if (const auto refusal = RefuseWholeImage(session)) return *refusal;
+  const device::MouseHold hold(session.Protocol().Access());
+  if (!hold) return MouseBusy(session);
   const LongTransfer transfer(session);
   const model::ResetOutcome outcome = model::DefaultParameter(
       session.Protocol(), session.Link(), session.Layout(), session.DefaultImageBytes(),
@@ -110,6 +120,8 @@ OperationResult ProgramFirmwarePatch(Session& session, device::FirmwarePatch& pa
   // The Update button does nothing, and says nothing, without a mouse or an update file.
   if (!session.IsConnected()) return {OperationOutcome::kNoMouse, {}, {}};
   if (!patch.BinLoaded) return {OperationOutcome::kRefused, {}, "no update file is loaded"};
+  const device::MouseHold hold(session.Protocol().Access());
+  if (!hold) return MouseBusy(session);
   {
     LongTransfer transfer(session);
     const device::PatchProgramResult programmed = device::ProgramPatch(

@@ -33,6 +33,11 @@ constexpr ToolText kTexts[] = {
      "заменены."},
     {"MouseRestarts", "The mouse restarts to take the change.\nLooking for it again…",
      "Мышь перезапускается, чтобы принять изменение.\nИдёт её повторный поиск…"},
+    {"MouseBusy",
+     "The mouse is busy: another program is talking to it. Nothing was sent; try again when that "
+     "program has finished.",
+     "Мышь занята: с ней работает другая программа. Ничего не отправлено; повторите, когда та "
+     "программа закончит."},
     // Profile files.
     {"ProfileLoadError", "Loading .bin is error!", "Ошибка загрузки файла .bin!"},
     {"ProfileDamagedQuestion",
@@ -51,6 +56,8 @@ constexpr ToolText kTexts[] = {
      "The layout of language %1 lacks the number \"%2\"; the window is laid out only in part.",
      "В раскладке языка %1 нет числа «%2»; окно размечено лишь частично."},
     // Files: "%1" the file, "%2" the reason.
+    {"FileReplaceQuestion", "%1 already exists. Do you want to replace it?",
+     "%1 уже существует. Заменить его?"},
     {"NoFileName", "%1: no file name", "%1: не указано имя файла"},
     {"FileCannotOpen", "%1: cannot open: %2", "%1: не удаётся открыть: %2"},
     {"FileCannotRead", "%1: cannot read: %2", "%1: не удаётся прочитать: %2"},
@@ -126,6 +133,59 @@ constexpr ToolText kTexts[] = {
      "X-сервер поддерживает XInput лишь версии ниже 2.1"},
     {"InputNoThread", "the input thread cannot be set up", "не удаётся запустить поток ввода"},
     {"InputNoDesktop", "there is no desktop input here", "ввода рабочего стола здесь нет"},
+    {"ReasonIsPipe", "it is a pipe, not a file", "это канал, а не файл"},
+    {"ReasonIsDevice", "it is a device, not a file", "это устройство, а не файл"},
+    {"ReasonIsSocket", "it is a socket, not a file", "это сокет, а не файл"},
+    {"ReasonNotAFile", "it is not a regular file", "это не обычный файл"},
+    {"ReasonLinkLoop", "its links lead round in a circle", "его ссылки замыкаются в круг"},
+    {"ReasonWriterBusy", "another program keeps writing it",
+     "другая программа всё ещё записывает его"},
+    // The PC macro library: "%1" the file.
+    {"LibraryNotWholeFile",
+     "%1 is not a whole macro library: it is %2 bytes, a library is %3. Nothing was imported.",
+     "%1 — не целая библиотека макросов: в нём %2 байт, а в библиотеке %3. Ничего не "
+     "импортировано."},
+    {"LibraryNoWholeSlot",
+     "%1 holds no whole macro: it is %2 bytes, one macro is %3. Nothing was imported.",
+     "%1 не содержит ни одного целого макроса: в нём %2 байт, а один макрос — %3. Ничего не "
+     "импортировано."},
+    {"LibraryForceHint", "Give --force to take what it holds all the same.",
+     "Чтобы всё равно взять то, что в нём есть, добавьте --force."},
+    {"LibraryNotSingleMacroFile",
+     "%1 is not a single-macro file: it is %2 bytes, one macro is %3. Nothing was imported.",
+     "%1 — не файл одного макроса: в нём %2 байт, а в одном макросе %3. Ничего не импортировано."},
+    {"LibraryPartlyImported",
+     "The file held only %1 of the library's %2 macro slots whole: those were taken, and the rest "
+     "of the library is as it was.",
+     "Целыми в файле оказались лишь %1 из %2 ячеек библиотеки: они взяты, остальная библиотека "
+     "не изменилась."},
+    {"LibraryKeptBeforeImport", "The library as it was before the import is kept as %1.",
+     "Библиотека в прежнем виде сохранена как %1."},
+    {"LibraryMacroChangedElsewhere",
+     "Another program has removed or renamed this macro meanwhile. The list now shows the library "
+     "as it is; nothing was changed.",
+     "Другая программа тем временем удалила или переименовала этот макрос. Список показывает "
+     "библиотеку в её нынешнем виде; ничего не изменено."},
+    {"LibraryBusy",
+     "Another program is changing the macro library. Nothing was changed; try again in a moment.",
+     "Другая программа изменяет библиотеку макросов. Ничего не изменено; повторите попытку чуть "
+     "позже."},
+    {"LibraryTakeAnyway", "Take what it holds anyway? The library as it is now is kept beside it.",
+     "Всё же взять то, что в нём есть? Нынешняя библиотека будет сохранена рядом."},
+    {"LibraryCopyFailed",
+     "%1: the library as it is could not be kept beside it, so it was not replaced (%2).",
+     "%1: не удалось сохранить нынешнюю библиотеку рядом, поэтому она не заменена (%2)."},
+    // Step text files: "%1" the file.
+    {"StepTextNoDelayMode",
+     "%1: its first line is not a delay mode (00, 10, or 01 and a delay in ms), so it is not a "
+     "macro's step text. The macro was left as it was.",
+     "%1: первая строка — не режим задержки (00, 10 или 01 и задержка в мс), значит, это не "
+     "текст шагов макроса. Макрос не изменён."},
+    {"StepTextTooLarge",
+     "%1: larger than any macro's step text (%2 KiB). The macro was left as it was.",
+     "%1: больше любого текста шагов макроса (%2 КиБ). Макрос не изменён."},
+    {"StepTextNotText", "%1: not a text file. The macro was left as it was.",
+     "%1: это не текстовый файл. Макрос не изменён."},
     // The tray icon: its menu, and its tooltip "title: state".
     {"TrayShow", "Show the window", "Показать окно"},
     {"StateNoMouse", "no mouse", "мышь не подключена"},
@@ -163,20 +223,33 @@ std::string_view ToolTextOf(int language, std::string_view key) {
   return {};
 }
 
-std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> args) {
+namespace {
+
+template <typename Arguments>
+std::string Filled(std::string_view text, const Arguments& args) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     const auto number = static_cast<std::size_t>(next - '0');
     if (text[i] == '%' && next >= '1' && next <= '9' && number <= args.size()) {
-      out.append(*(args.begin() + (number - 1)));
+      out.append(*(args.begin() + static_cast<std::ptrdiff_t>(number - 1)));
       ++i;
     } else {
       out.push_back(text[i]);
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> args) {
+  return Filled(text, args);
+}
+
+std::string WithArguments(std::string_view text, std::span<const std::string> args) {
+  return Filled(text, args);
 }
 
 }  // namespace corvid::shell

@@ -32,5 +32,6 @@ std::string_view ToolTextOf(int language, std::string_view key);
 // `text` with "%1", "%2", ... replaced by the arguments in order; a number without an argument
 // stays as it is.
 std::string WithArguments(std::string_view text, std::initializer_list<std::string_view> args);
+std::string WithArguments(std::string_view text, std::span<const std::string> args);
 
 }  // namespace corvid::shell

@@ -46,18 +46,45 @@ std::vector<std::uint8_t> EncodeState(const StandInMouse& mouse) {
   return out;
 }
 
-DecodedState DecodeState(std::span<const std::uint8_t> bytes, device::Clock& clock) {
+namespace {
+
+// Why the bytes are no state of this format; empty when they are one.
+std::string CheckState(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != kStateFileSize) {
-    return {nullptr, "a stand-in mouse state is " + std::to_string(kStateFileSize) +
-                         " bytes long, this one has " + std::to_string(bytes.size())};
+    return "a stand-in mouse state is " + std::to_string(kStateFileSize) +
+           " bytes long, this one has " + std::to_string(bytes.size());
   }
   if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) {
-    return {nullptr, "not a stand-in mouse state (wrong signature)"};
+    return "not a stand-in mouse state (wrong signature)";
   }
   const std::uint32_t version = GetBigEndian(bytes, 8, 2);
   if (version != kFormatVersion) {
-    return {nullptr, "unknown stand-in mouse state version " + std::to_string(version)};
+    return "unknown stand-in mouse state version " + std::to_string(version);
   }
+  return {};
+}
+
+void CopyMemory(std::span<const std::uint8_t> bytes, StandInMouse& mouse) {
+  std::size_t offset = kStateHeaderSize;
+  for (int bank = 0; bank < 2; ++bank) {
+    const auto target = mouse.Bank(bank);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), target.size(), target.begin());
+    offset += target.size();
+  }
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), device::kMemorySize,
+              mouse.Memory().begin());
+}
+
+}  // namespace
+
+std::string TakeStateMemory(std::span<const std::uint8_t> bytes, StandInMouse& mouse) {
+  std::string error = CheckState(bytes);
+  if (error.empty()) CopyMemory(bytes, mouse);
+  return error;
+}
+
+DecodedState DecodeState(std::span<const std::uint8_t> bytes, device::Clock& clock) {
+  if (std::string error = CheckState(bytes); !error.empty()) return {nullptr, std::move(error)};
   StandInMouseConfig config;
   config.controllerKind = bytes[10];
   config.macroStorageBits = bytes[11];
@@ -74,14 +101,7 @@ DecodedState DecodeState(std::span<const std::uint8_t> bytes, device::Clock& clo
   }
 
   auto mouse = std::make_unique<StandInMouse>(config, clock);
-  std::size_t offset = kStateHeaderSize;
-  for (int bank = 0; bank < 2; ++bank) {
-    const auto target = mouse->Bank(bank);
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), target.size(), target.begin());
-    offset += target.size();
-  }
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), device::kMemorySize,
-              mouse->Memory().begin());
+  CopyMemory(bytes, *mouse);
   return {std::move(mouse), {}};
 }
 
@@ -91,11 +111,16 @@ common::FileResult SaveState(const StandInMouse& mouse, const std::filesystem::p
 }
 
 DecodedState LoadState(const std::filesystem::path& path, device::Clock& clock) {
-  std::string error;
-  const auto bytes = common::ReadWholeFile(path, &error);
-  if (!bytes) return {nullptr, error};
-  DecodedState state = DecodeState(*bytes, clock);
+  const common::FileRead read = common::ReadFileUpTo(path, kStateFileSize);
+  if (!read.ok()) return {nullptr, read.error, read.missing};
+  if (read.longer) {
+    return {nullptr, path.string() + ": a stand-in mouse state is " +
+                         std::to_string(kStateFileSize) + " bytes long, this one has " +
+                         std::to_string(read.size)};
+  }
+  DecodedState state = DecodeState(read.bytes, clock);
   if (!state.mouse) state.error = path.string() + ": " + state.error;
+  if (state.mouse) state.bytes = read.bytes;
   return state;
 }
 

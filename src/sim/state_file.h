@@ -21,11 +21,17 @@ inline constexpr std::size_t kStateFileSize = kStateHeaderSize + device::kParame
 std::vector<std::uint8_t> EncodeState(const StandInMouse& mouse);
 
 struct DecodedState {
-  std::unique_ptr<StandInMouse> mouse;  // null when the bytes were refused
-  std::string error;                    // why they were refused
+  std::unique_ptr<StandInMouse> mouse;   // null when the bytes were refused
+  std::string error;                     // why they were refused
+  bool missing = false;                  // LoadState: there is no such file
+  std::vector<std::uint8_t> bytes = {};  // LoadState: the file's bytes, when they were taken
 };
 
 DecodedState DecodeState(std::span<const std::uint8_t> bytes, device::Clock& clock);
+
+// Takes the banks and the memory of a state into a stand-in mouse as it is (its configuration
+// stays); an empty text when they were taken, otherwise why not.
+std::string TakeStateMemory(std::span<const std::uint8_t> bytes, StandInMouse& mouse);
 
 common::FileResult SaveState(const StandInMouse& mouse, const std::filesystem::path& path);
 DecodedState LoadState(const std::filesystem::path& path, device::Clock& clock);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sim/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/hex.h"
 
 namespace corvid::sim {
@@ -15,16 +18,26 @@ std::string TraceLine(bool fetched, std::span<const std::uint8_t> report, bool a
   return line;
 }
 
+void TracingHidBus::Write(const std::string& line) {
+  if (linesLost_) return;
+  errno = 0;
+  out_ << line << '\n';
+  if (out_) return;
+  const int error = errno;
+  linesLost_ = true;
+  if (onLinesLost_) onLinesLost_(error != 0 ? std::strerror(error) : "the write failed");
+}
+
 bool TracingHidBus::SendFeatureReport(device::HidHandle handle,
                                       std::span<const std::uint8_t> report) {
   const bool accepted = inner_.SendFeatureReport(handle, report);
-  out_ << TraceLine(false, report, accepted) << '\n';
+  Write(TraceLine(false, report, accepted));
   return accepted;
 }
 
 bool TracingHidBus::GetFeatureReport(device::HidHandle handle, std::span<std::uint8_t> report) {
   const bool accepted = inner_.GetFeatureReport(handle, report);
-  out_ << TraceLine(true, report, accepted) << '\n';
+  Write(TraceLine(true, report, accepted));
   return accepted;
 }
 

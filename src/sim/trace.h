@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -29,9 +30,17 @@ class TracingHidBus final : public device::HidBus {
   void Close(device::HidHandle handle) override { inner_.Close(handle); }
   std::string LastError(device::HidHandle handle) override { return inner_.LastError(handle); }
 
+  // Told once, with the system's reason, when a line could not be written (a full disk): the
+  // lines from then on are lost.
+  void OnLinesLost(std::function<void(const std::string&)> told) { onLinesLost_ = std::move(told); }
+
  private:
+  void Write(const std::string& line);
+
   device::HidBus& inner_;
   std::ostream& out_;
+  std::function<void(const std::string&)> onLinesLost_;
+  bool linesLost_ = false;
 };
 
 }  // namespace corvid::sim

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "startup/environment.h"
 
+#include <iostream>
+
+#include "device/discovery.h"
 #include "device/hid_linux.h"
 #include "model/default_image.h"
 #include "sim/state_file.h"
@@ -54,14 +57,19 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
                                         : products[model::HomeProduct(products)];
     // Nothing real waits on a simulated device, so neither do we.
     env->clock_ = std::make_unique<device::FakeClock>();
-    if (options.simStateFile && std::filesystem::exists(*options.simStateFile)) {
+    std::vector<std::uint8_t> stateBytes;
+    if (options.simStateFile) {
+      // A state file that is not there yet is made at the end; any other trouble with its name
+      // (a loop of links, a name too long, a folder that cannot be entered) is said.
       sim::DecodedState state = sim::LoadState(*options.simStateFile, *env->clock_);
-      if (!state.mouse) {
+      if (!state.mouse && !state.missing) {
         error = state.error;
         return nullptr;
       }
       env->mouse_ = std::move(state.mouse);
-    } else {
+      stateBytes = std::move(state.bytes);
+    }
+    if (!env->mouse_) {
       const std::span<const std::uint8_t> image = product.image;
       sim::StandInMouseConfig config = sim::StandInMouseConfig::ForLayout(
           options.simulatedLayout.value_or(ProductsOwnLayout(product)));
@@ -78,7 +86,12 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
                                       product.header.identityBytes[1]);
       }
     }
-    env->stateFile_ = options.simStateFile;
+    if (options.simStateFile) {
+      auto shared = std::make_unique<sim::SharedStateFile>(*options.simStateFile, *env->mouse_,
+                                                           std::move(stateBytes));
+      env->sharedState_ = shared.get();
+      env->mouseLock_ = std::move(shared);
+    }
     auto bus = std::make_unique<sim::SimulatedBus>();
     bus->PlugKeyboard();
     const sim::StandInMouseConfig& config = env->mouse_->Config();
@@ -87,18 +100,26 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
   } else {
     env->clock_ = std::make_unique<device::SteadyClock>();
     env->bus_ = std::make_unique<device::LinuxHidBus>();
+    // One name for whichever mouse is found: every program that serves these products takes its
+    // turn under it.
+    std::optional<model::Product> builtIn;
+    const std::span<const model::Product> served = OrBuiltIn(products, builtIn);
+    const model::DefaultImageHeader& home = served[model::HomeProduct(served)].header;
+    env->mouseLock_ = std::make_unique<device::NamedMouseLock>(home.vendorId, home.productId);
   }
 
   if (options.traceFile) {
-    env->trace_.open(*options.traceFile, std::ios::app);
-    if (!env->trace_) {
-      error = options.traceFile->string() + ": cannot open the trace file";
-      return nullptr;
-    }
     // Each report reaches the file as it happens: the window runs for long, and whoever watches
     // the trace (or the tool crashing) must not wait for the end of the run.
-    env->trace_ << std::unitbuf;
-    env->tracing_ = std::make_unique<sim::TracingHidBus>(*env->bus_, env->trace_);
+    env->trace_ = TraceFile::Open(*options.traceFile, error);
+    if (!env->trace_) return nullptr;
+    env->tracing_ = std::make_unique<sim::TracingHidBus>(*env->bus_, env->trace_->Stream());
+    // Both front ends say their errors on standard error; a trace that stops must not stop
+    // silently.
+    env->tracing_->OnLinesLost([file = *options.traceFile](const std::string& reason) {
+      std::cerr << file.string() << ": the trace cannot be written (" << reason
+                << "); the reports from here on are not traced\n";
+    });
   }
   return env;
 }
@@ -106,8 +127,8 @@ std::unique_ptr<Environment> Environment::Create(const GlobalOptions& options, s
 Environment::~Environment() = default;
 
 bool Environment::SaveSimulatedState(std::string& error) {
-  if (!mouse_ || !stateFile_) return true;
-  const common::FileResult saved = sim::SaveState(*mouse_, *stateFile_);
+  if (sharedState_ == nullptr) return true;
+  const common::FileResult saved = sharedState_->Flush();
   if (!saved) error = saved.error;
   return saved.ok;
 }

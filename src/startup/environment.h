@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,10 +10,13 @@
 #include "device/clock.h"
 #include "device/hid_bus.h"
 #include "device/memory_layout.h"
+#include "device/mouse_access.h"
 #include "model/products.h"
+#include "sim/shared_state_file.h"
 #include "sim/simulated_bus.h"
 #include "sim/stand_in_mouse.h"
 #include "sim/trace.h"
+#include "startup/trace_file.h"
 
 namespace corvid::startup {
 
@@ -46,6 +48,9 @@ class Environment {
 
   device::HidBus& Bus() { return tracing_ ? static_cast<device::HidBus&>(*tracing_) : *bus_; }
   device::Clock& Clock() { return *clock_; }
+  // The lock between our programs on the mouse: on the real mouse's USB identity, or on the state
+  // file of a stand-in that others may share; null for a stand-in of this program's own.
+  device::MouseLock* MouseLock() { return mouseLock_.get(); }
   // Saves the stand-in mouse to its state file, if one was named; false with `error` on failure.
   bool SaveSimulatedState(std::string& error);
 
@@ -55,9 +60,10 @@ class Environment {
   std::unique_ptr<device::Clock> clock_;
   std::unique_ptr<sim::StandInMouse> mouse_;
   std::unique_ptr<device::HidBus> bus_;
-  std::ofstream trace_;
+  std::unique_ptr<device::MouseLock> mouseLock_;
+  sim::SharedStateFile* sharedState_ = nullptr;  // mouseLock_, for a stand-in behind a state file
+  std::unique_ptr<TraceFile> trace_;
   std::unique_ptr<sim::TracingHidBus> tracing_;
-  std::optional<std::filesystem::path> stateFile_;
 };
 
 }  // namespace corvid::startup

@@ -113,6 +113,56 @@ class MacroPageTest : public QObject {
     QVERIFY(bench.dialogs.messages.isEmpty());
   }
 
+  // Another program changes the library file while the window shows it: the window's next change
+  // applies to that version, and the list shows it; the macro page shows it when it is opened.
+  void TheListShowsWhatAnotherProgramChangedAndKeepsIt() {
+    WindowBench bench;
+    bench.Connect();
+    NameMacro(bench, QStringLiteral("Alpha"));
+    macros::PcMacroLibrary other(bench.window->Session().PcLibrary()->File());
+    QVERIFY(other.CheckPCMacro().ok());
+    QVERIFY(other.NewMacro("Gamma").ok());
+    NameMacro(bench, QStringLiteral("Delta"));
+    auto* list = bench.Control<QListWidget>("LB_PCMacroName");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("Gamma"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Delta"));
+    QVERIFY(other.Reload().reloaded);
+    QCOMPARE(other.Count(), 3U);
+
+    QVERIFY(other.DeleteMacro(0).ok());
+    bench.Click(QStringLiteral("Btn_Main_1"));
+    bench.Click(QStringLiteral("Btn_Macro_1"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Gamma"));
+  }
+
+  // Import All of a file that is not a whole library asks first; No changes nothing.
+  void ImportingANonLibraryAsksFirst() {
+    WindowBench bench;
+    NameMacro(bench, QStringLiteral("Alpha"));
+    const QByteArray before = LibraryBytes(bench);
+    // Alpha's slot whole, and a part of the next.
+    const QString file = bench.folder.filePath(QStringLiteral("short.bin"));
+    QFile shortFile(file);
+    QVERIFY(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(before.left(300));
+    shortFile.close();
+    bench.dialogs.fileToOpen = file;
+    bench.dialogs.answers = {false};
+    bench.Click(QStringLiteral("Btn_Import"));
+    QCOMPARE(bench.dialogs.questions.size(), 1);
+    QVERIFY(bench.dialogs.questions.front().contains(QStringLiteral("300 bytes")));
+    QCOMPARE(LibraryBytes(bench), before);
+    QVERIFY(bench.dialogs.messages.isEmpty());
+
+    bench.dialogs.answers = {true};
+    bench.Click(QStringLiteral("Btn_Import"));
+    QCOMPARE(bench.dialogs.messages.size(), 1);
+    QVERIFY(bench.dialogs.messages.front().contains(QStringLiteral("before-import")));
+    QCOMPARE(bench.Control<QListWidget>("LB_PCMacroName")->count(), 1);
+  }
+
   void AddToMouseSendsWhatTheCommandLineSends() {
     const macros::MacroLines lines{"00", "1 LeftKey CODE:00A1", "2 LeftKey CODE:0021"};
     WindowBench window;

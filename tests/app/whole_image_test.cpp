@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +92,51 @@ class WholeImageTest : public QObject {
     QCOMPARE(bench.dialogs.questions.size(), 2);
     // Written as it is, its damaged byte included.
     QCOMPARE(bench.mouse.Bank(0)[40], static_cast<std::uint8_t>(bytes[40]));
+  }
+
+  // The chooser gets "mine"; the file is "mine.bin". The question names that file, before it is
+  // replaced, for every command that saves: No keeps it, Yes replaces it.
+  void AnExistingFileIsReplacedOnlyAfterAQuestionThatNamesIt() {
+    QTemporaryDir folder;
+    WindowBench bench;
+    bench.Connect();
+    auto* library = bench.window->Session().PcLibrary();
+    QVERIFY(library->NewMacro("Fire").ok());
+    bench.window->RefreshPages();
+    bench.Control<QListWidget>("LB_PCMacroName")->setCurrentRow(0);
+    const QString file = folder.filePath(QStringLiteral("mine.bin"));
+    for (const char* button : {"Btn_Save_1", "Btn_ExportOne", "Btn_Export", "Btn_DevExport"}) {
+      WriteFile(file, "keep");
+      for (const bool yes : {false, true}) {
+        bench.dialogs.questions.clear();
+        bench.dialogs.answers = {yes};
+        bench.dialogs.fileToSave = folder.filePath(QStringLiteral("mine"));
+        bench.Click(QString::fromLatin1(button));
+        QCOMPARE(bench.dialogs.questions.size(), 1);
+        QVERIFY2(bench.dialogs.questions.front().contains(file), button);
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll() == "keep", !yes);
+      }
+    }
+    QVERIFY(bench.dialogs.messages.isEmpty());
+  }
+
+  // Another program holds the mouse: a click that writes three groups sends none and says so once.
+  void ABusyMouseIsSaidOnceAndSentNothing() {
+    class Busy final : public corvid::device::MouseLock {
+      corvid::common::LockStatus TryLock() override { return corvid::common::LockStatus::kBusy; }
+      void Unlock() override {}
+    } busy;
+    WindowBench bench;
+    bench.Connect();
+    bench.window->Session().Protocol().Access().SetLock(&busy);
+    bench.window->Session().Protocol().Access().SetPatience(std::chrono::milliseconds(50));
+    bench.Click(QStringLiteral("Btn_Adv_1"));
+    bench.Control<QAbstractButton>(QStringLiteral("Img_DPI3_7"))->click();
+    QVERIFY(bench.Reports().empty());
+    QCOMPARE(bench.dialogs.messages, QStringList(WindowBench::Text(1, "MouseBusy")));
+    QVERIFY(!bench.window->Busy().IsBusy());
   }
 
   void ACancelledChooserSendsNothing() {

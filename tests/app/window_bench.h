@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -43,19 +44,24 @@ class ScriptedDialogs final : public UserDialogs {
     messages << text;
     details << detail;
   }
+  // Answers from `answers` while it holds any, then `answer`.
   bool Ask(QWidget*, const QString& question) override {
     questions << question;
-    return answer;
+    return answers.isEmpty() ? answer : answers.takeFirst();
   }
   QString ChooseFileToOpen(QWidget*, const QString&) override { return fileToOpen; }
-  QString ChooseFileToSave(QWidget*, const QString&) override { return fileToSave; }
+  // The save chooser gives `fileToSave`, then, when asked again, nothing (cancelled).
+  QString ChooseSaveName(QWidget*, const QString&) override {
+    return std::exchange(fileToSave, QString());
+  }
   void OpenWebAddress(const QString& address) override { opened << address; }
   QColor ChooseColour(QWidget*, const QColor&) override { return colourToChoose; }
 
   QStringList messages;
   QStringList details;  // the system's words of the messages that carried them
   QStringList questions;
-  bool answer = true;  // what every question is answered
+  bool answer = true;   // what the questions after those are answered
+  QList<bool> answers;  // the next questions' answers, in turn
   QStringList opened;
   QString fileToOpen;
   QString fileToSave;

@@ -5,7 +5,7 @@ and release both), and the A key typed while a Russian layout is active (the key
 0x04). Checked by the macro the library file holds.
 
 Run by CTest through run-under-xvfb; by hand:
-    tests/e2e/run-under-xvfb recorder_test.py build/src/app/corvid88 resources FOLDER
+    tests/e2e/run-under-xvfb recorder_test.py build/bin/corvid88 resources FOLDER
 """
 
 import os

@@ -97,7 +97,7 @@ class Window:
         self.state = os.path.join(folder, "mouse.state")
         self.library = os.path.join(folder, "Corvid88-Macro.bin")
         self.log = open(os.path.join(folder, "corvid88.log"), "w")
-        # The single-instance socket lives in the temporary folder: one of our own, so that a
+        # The single-instance socket lives in the runtime folder: one of our own, so that a
         # corvid88 running elsewhere on this machine does not take our start for a second one.
         runtime = os.path.join(folder, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)

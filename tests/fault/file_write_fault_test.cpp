@@ -32,6 +32,7 @@
 #include "session/device_macro_operations.h"
 #include "sim/stand_in_mouse.h"
 #include "sim/state_file.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 namespace corvid {
@@ -139,8 +140,8 @@ bool FillUp(const fs::path& file) {
                               : !common::WriteFileAtomically(file, kOldBytes)) {
     ::_exit(kSetupFailed);
   }
-  const std::optional<std::vector<std::uint8_t>> oldBytes = common::ReadWholeFile(file);
-  if (!oldBytes) ::_exit(kSetupFailed);
+  const std::vector<std::uint8_t> oldBytes = testing_support::FileBytes(file);
+  if (oldBytes.empty()) ::_exit(kSetupFailed);
   std::vector<fs::path> expected = {file};
   switch (fault) {
     case Fault::kFileSizeLimit: {
@@ -163,7 +164,7 @@ bool FillUp(const fs::path& file) {
   const WriteOutcome outcome = writer.write(file);
   if (outcome.ok) ::_exit(kReportedSuccess);
   if (outcome.error.empty()) ::_exit(kNoReason);
-  if (common::ReadWholeFile(file) != oldBytes) ::_exit(kOldFileChanged);
+  if (testing_support::FileBytes(file) != oldBytes) ::_exit(kOldFileChanged);
   std::vector<fs::path> present;
   for (const auto& entry : fs::directory_iterator(folder)) present.push_back(entry.path());
   std::ranges::sort(present);
@@ -197,6 +198,47 @@ TEST_P(FileWriteFaultTest, LeavesTheOldFileAndSaysSo) {
         << "2: reported success; 3: no reason given; 4: the old file changed; 5: files left "
            "beside it; 6: the fault could not be set up";
   }
+}
+
+// A damaged library is kept whole before its first rewrite, however full the disk: the rewrite
+// fails with the disk's own reason, and trying again leaves no second copy.
+TEST(DamagedLibraryFaultTest, TheCopyIsWholeOrNoneAndTheReasonIsTheFullDisk) {
+  testing_support::ScratchFolder scratch;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const fs::path folder = scratch.Path();
+    if (!MountScratch(folder, "256k")) ::_exit(kCannotMount);
+    const fs::path file = folder / macros::kPCMacroFileName;
+    const std::vector<std::uint8_t> damaged(20000, 0x5A);
+    if (!common::WriteFileAtomically(file, damaged) || !FillUp(folder / "filler")) {
+      ::_exit(kSetupFailed);
+    }
+    macros::PcMacroLibrary library(file);
+    if (!library.CheckPCMacro().ok()) ::_exit(kSetupFailed);
+    for (const char* name : {"Fire", "Jump"}) {
+      const macros::PCMacroResult result = library.NewMacro(name);
+      if (result.ok()) ::_exit(kReportedSuccess);
+      if (result.message.find("No space left on device") == std::string::npos) ::_exit(kNoReason);
+    }
+    if (testing_support::FileBytes(file) != damaged) ::_exit(kOldFileChanged);
+    std::vector<fs::path> present;
+    for (const auto& entry : fs::directory_iterator(folder)) present.push_back(entry.path());
+    std::ranges::sort(present);
+    fs::path copy = file;
+    copy += ".damaged";
+    const bool wholeCopy = testing_support::FileBytes(copy) == damaged;
+    const std::vector<fs::path> withCopy = {file, copy, folder / "filler"};
+    const std::vector<fs::path> without = {file, folder / "filler"};
+    ::_exit((wholeCopy && present == withCopy) || present == without ? kPassed : kLeftovers);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the writer died of signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == kCannotMount) GTEST_SKIP() << "cannot mount a tmpfs here";
+  EXPECT_EQ(WEXITSTATUS(status), kPassed)
+      << "2: reported success; 3: not the disk's reason; 4: the library changed; 5: a partial or "
+         "second copy was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FileWriteFaultTest,

@@ -25,6 +25,7 @@
 #include "shell/resources.h"
 #include "sim/simulated_bus.h"
 #include "sim/stand_in_mouse.h"
+#include "support/file_bytes.h"
 #include "support/recording_observer.h"
 #include "support/scratch_folder.h"
 
@@ -99,7 +100,7 @@ class Bench {
     session->InitNoDevice();
     if (std::filesystem::exists(library.File())) {
       EXPECT_TRUE(library.CheckPCMacro().ok());
-      libraryBytes = *common::ReadWholeFile(library.File());
+      libraryBytes = testing_support::FileBytes(library.File());
     }
     std::vector<std::uint8_t> bin(device::kPatchCodeFileOffset + device::kPatchCodeSize, 0x00);
     bin[device::kPatchCodeFileOffset] = 0x5A;
@@ -111,7 +112,7 @@ class Bench {
     ASSERT_TRUE(library.CheckPCMacro().ok());
     ASSERT_TRUE(library.NewMacro("Jump").ok());
     ASSERT_TRUE(library.SetMacroBody(0, {0x82, 0x2C, 0xFE, 0x00, 0x32, 0x02, 0x2C}).ok());
-    libraryBytes = *common::ReadWholeFile(library.File());
+    libraryBytes = testing_support::FileBytes(library.File());
     Plug();
     session->ReFindDev();
     ASSERT_EQ(session->State(), ConnectionState::kConnected);
@@ -203,7 +204,7 @@ class LinkFaultMatrixTest : public ::testing::TestWithParam<MatrixCase> {
   // What must hold after the fault, once the poll has run.
   void ExpectRecovered(Bench& bench, const std::string& where) {
     SCOPED_TRACE(OperationName(GetParam().operation) + ", " + where);
-    EXPECT_EQ(*common::ReadWholeFile(bench.library.File()), bench.libraryBytes);
+    EXPECT_EQ(testing_support::FileBytes(bench.library.File()), bench.libraryBytes);
     EXPECT_EQ(bench.simulated.StrayCloseCount(), 0);
     EXPECT_LE(bench.simulated.OpenHandleCount(), 2u);
     bench.Poll();

@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(encoded.length >= 1 && encoded.length <= kMacroBodySize);
     FUZZ_CHECK(encoded.hexText.size() == 2 * encoded.length);
     FUZZ_CHECK(encoded.body[encoded.length - 1] == kStepTerminator);
-    // What was encoded shows as lines that encode to the same bytes.
+    // Every line taken reads back as one step of its own, and what was encoded shows as lines
+    // that encode to the same bytes.
     const DecodedMacro decoded = MacroToMemo(encoded.body, encoded.length - 1);
+    FUZZ_CHECK(decoded.lines.size() == lines.size() - encoded.droppedLines.size());
     const EncodedMacro again = MemoToMacro(decoded.lines);
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(again.body == encoded.body);

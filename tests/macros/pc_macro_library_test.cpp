@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 
 namespace corvid::macros {
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const fs::path& path) { return common::ReadWholeFile(path).value_or(Bytes{}); }
+Bytes ReadFile(const fs::path& path) { return testing_support::FileBytes(path); }
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   ASSERT_TRUE(common::WriteFileAtomically(path, bytes));
@@ -302,55 +303,131 @@ TEST_F(PcMacroLibraryTest, ImportOneAppendsAMacroUnlessItsNameIsTaken) {
   ExpectSaved(library);
 }
 
-TEST_F(PcMacroLibraryTest, ImportOneOfAShortEmptyOrMissingFile) {
+// Only a file of exactly one macro is taken: anything else, a profile of 768 bytes say, would add
+// a macro of garbage. A file without a name would add an item the library counts as free.
+TEST_F(PcMacroLibraryTest, ImportOneTakesSingleMacroFilesOnly) {
   PcMacroLibrary library = LoadedWith({Macro("Jump")});
-
-  // Name and the first two body bytes: taken, and reported short.
-  Bytes partial = LibraryImage({Macro("Fire", Body({0x82, 0x04, 0x02, 0x04}))});
-  partial.resize(kMacroNameFieldSize + 2);
-  WriteFile(folder_ / "short.bin", partial);
-  PCMacroResult result = library.ImportOne(folder_ / "short.bin");
-  ASSERT_TRUE(result.ok());
-  ASSERT_TRUE(result.fileRead);
-  EXPECT_TRUE(result.fileRead->IsShort());
-  EXPECT_EQ(library.Slot(1), Macro("Fire", Body({0x82, 0x04})));
-
-  // A file without a name would add an item the library counts as free.
-  WriteFile(folder_ / "empty.bin", Bytes{});
-  WriteFile(folder_ / "unnamed.bin", Bytes(kPCMacroSlotSize, 0));
-  for (const char* name : {"empty.bin", "unnamed.bin"}) {
-    EXPECT_EQ(library.ImportOne(folder_ / name).status, PCMacroStatus::kNoMacroInFile) << name;
+  const Bytes before = ReadFile(LibraryFile());
+  const Bytes fire = LibraryImage({Macro("Fire", Body({0x82, 0x04}))});
+  struct Case {
+    const char* name;
+    std::size_t size;
+    PCMacroStatus status;
+  };
+  for (const Case& c : {Case{"short.bin", kMacroNameFieldSize + 2, PCMacroStatus::kNotWholeFile},
+                        Case{"empty.bin", 0, PCMacroStatus::kNotWholeFile},
+                        Case{"longer.bin", kPCMacroSlotSize + 1, PCMacroStatus::kNotWholeFile},
+                        Case{"profile.bin", 768, PCMacroStatus::kNotWholeFile}}) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder_ / c.name, Bytes(fire.begin(), fire.begin() + static_cast<long>(c.size)));
+    const PCMacroResult result = library.ImportOne(folder_ / c.name);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.message.find(std::to_string(c.size) + " bytes"), std::string::npos)
+        << result.message;
   }
-  result = library.ImportOne(folder_ / "missing.bin");
-  EXPECT_EQ(result.status, PCMacroStatus::kReadFailed);
-  EXPECT_NE(result.message.find("missing.bin"), std::string::npos);
-  EXPECT_EQ(library.Count(), 2U);
-  ExpectSaved(library);
+  WriteFile(folder_ / "unnamed.bin", Bytes(kPCMacroSlotSize, 0));
+  EXPECT_EQ(library.ImportOne(folder_ / "unnamed.bin").status, PCMacroStatus::kNoMacroInFile);
+  const PCMacroResult missing = library.ImportOne(folder_ / "missing.bin");
+  EXPECT_EQ(missing.status, PCMacroStatus::kReadFailed);
+  EXPECT_NE(missing.message.find("missing.bin"), std::string::npos);
+  EXPECT_EQ(library.Count(), 1U);
+  EXPECT_EQ(ReadFile(LibraryFile()), before);
 }
 
-TEST_F(PcMacroLibraryTest, ImportAllReplacesTheLibraryAndAShortFileKeepsTheRest) {
+// Import All takes a whole library, keeping the one it replaces beside it. A file of another size
+// changes nothing unless forced; forced, it gives the whole slots it holds, and a slot it ends in
+// is not half taken.
+TEST_F(PcMacroLibraryTest, ImportAllTakesWholeLibrariesAndKeepsTheOneItReplaces) {
   PcMacroLibrary library = LoadedWith({Macro("A"), Macro("B"), Macro("C")});
+  const Bytes abc = ReadFile(LibraryFile());
   const fs::path imported = folder_ / "imported.bin";
-  WriteFile(imported, LibraryImage({Macro("X", Body({0x82, 0x04})), Macro("Y")}));
+  const Bytes xy = LibraryImage({Macro("X", Body({0x82, 0x04})), Macro("Y")});
+  WriteFile(imported, xy);
   PCMacroResult result = library.ImportAll(imported);
-  ASSERT_TRUE(result.ok());
-  EXPECT_TRUE(result.fileRead->IsExact());
+  ASSERT_TRUE(result.ok()) << result.message;
   EXPECT_EQ(library.RefreshPCMacroName(), (std::vector<std::string>{"X", "Y"}));
   ExpectSaved(library);
+  EXPECT_EQ(result.keptCopy, folder_ / "Corvid88-Macro.bin.before-import");
+  EXPECT_EQ(ReadFile(result.keptCopy), abc);
+  EXPECT_NE(LibraryNoticeText(1, result).find(result.keptCopy.string()), std::string::npos);
 
-  // Two slots' worth: the third slot keeps what the library held.
-  library = LoadedWith({Macro("A"), Macro("B"), Macro("C")});
-  Bytes shortImage = ReadFile(imported);
-  shortImage.resize(2 * kPCMacroSlotSize);
-  WriteFile(imported, shortImage);
-  result = library.ImportAll(imported);
-  ASSERT_TRUE(result.ok());
-  EXPECT_TRUE(result.fileRead->IsShort());
-  EXPECT_EQ(library.RefreshPCMacroName(), (std::vector<std::string>{"X", "Y", "C"}));
+  const Bytes now = ReadFile(LibraryFile());
+  for (const std::size_t size : {std::size_t{0}, std::size_t{100}, kPCMacroFileSize - 1,
+                                 kPCMacroFileSize + 1, std::size_t{1} << 30}) {
+    SCOPED_TRACE(size);
+    Bytes wrong = abc;
+    wrong.resize(std::min<std::size_t>(size, kPCMacroFileSize + 1));
+    WriteFile(imported, wrong);
+    fs::resize_file(imported, size);
+    result = library.ImportAll(imported);
+    // Less than one slot holds nothing to take, even when forced.
+    const bool noSlot = size < kPCMacroSlotSize;
+    EXPECT_EQ(result.status, noSlot ? PCMacroStatus::kNoMacroInFile : PCMacroStatus::kNotWholeFile);
+    EXPECT_NE(result.message.find(std::to_string(size) + " bytes"), std::string::npos)
+        << result.message;
+    if (noSlot) {
+      EXPECT_EQ(library.ImportAll(imported, /*force=*/true).status, result.status);
+    }
+    EXPECT_EQ(ReadFile(LibraryFile()), now);
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "Corvid88-Macro.bin.before-import.2"));
+
+  // Forced: two whole slots come over X and Y; the third, half in the file, keeps Z.
+  Bytes partial = abc;
+  partial.resize(2 * kPCMacroSlotSize + 100);
+  WriteFile(imported, partial);
+  library = LoadedWith({Macro("X"), Macro("Y"), Macro("Z"), Macro("C")});
+  result = library.ImportAll(imported, /*force=*/true);
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_EQ(library.RefreshPCMacroName(), (std::vector<std::string>{"A", "B", "Z", "C"}));
+  EXPECT_NE(LibraryNoticeText(1, result).find("only 2 of the library's 100 macro slots"),
+            std::string::npos)
+      << LibraryNoticeText(1, result);
+  EXPECT_NE(LibraryNoticeText(2, result).find("2 из 100"), std::string::npos);
+  EXPECT_EQ(result.keptCopy, folder_ / "Corvid88-Macro.bin.before-import.2");
   ExpectSaved(library);
 
   EXPECT_EQ(library.ImportAll(folder_ / "missing.bin").status, PCMacroStatus::kReadFailed);
-  EXPECT_EQ(library.Count(), 3U);
+  EXPECT_EQ(library.Count(), 4U);
+}
+
+// The window keeps the library in memory while command-line runs change its file. Every change
+// and export takes in the other program's version first and applies to it; a command for a macro
+// the other program removed is refused.
+TEST_F(PcMacroLibraryTest, AnotherProgramsChangesAreTakenInBeforeEveryWrite) {
+  PcMacroLibrary window = LoadedWith({Macro("Alpha"), Macro("Beta")});
+  const auto tool = [&](const std::string& arguments) {
+    const std::string command = "'" CORVID88CTL_PATH "' --library '" + LibraryFile().string() +
+                                "' library " + arguments + " 2>/dev/null";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(tool("new Gamma"), 0);
+  PCMacroResult result = window.NewMacro("Delta");
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_TRUE(result.reloaded);
+  EXPECT_EQ(window.RefreshPCMacroName(),
+            (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
+  ExpectSaved(window);
+
+  // Item 1 as the window shows it is Beta, now item 0 of the file.
+  ASSERT_EQ(tool("delete Alpha"), 0);
+  result = window.SetMacroBody(1, Body({0xA1, 0x21}));
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_EQ(result.selected, 0U);
+  EXPECT_EQ(window.Slot(0), Macro("Beta", Body({0xA1, 0x21})));
+  ExpectSaved(window);
+
+  ASSERT_EQ(tool("delete Gamma"), 0);
+  const Bytes before = ReadFile(LibraryFile());
+  result = window.RenameMacro(1, "Omega");
+  EXPECT_EQ(result.status, PCMacroStatus::kChangedElsewhere);
+  EXPECT_TRUE(result.reloaded);
+  EXPECT_EQ(window.RefreshPCMacroName(), (std::vector<std::string>{"Beta", "Delta"}));
+  EXPECT_EQ(ReadFile(LibraryFile()), before);
+
+  ASSERT_EQ(tool("new Sigma"), 0);
+  ASSERT_TRUE(window.ExportAll(folder_ / "all.bin").reloaded);
+  EXPECT_EQ(ReadFile(folder_ / "all.bin"), ReadFile(LibraryFile()));
 }
 
 // A library file of the wrong size is read as far as it goes, flagged for the front ends to warn,

@@ -341,8 +341,9 @@ TEST(StepCodecTest, LineBuildersMatchTheDecoder) {
   EXPECT_EQ(ModifierStepLine(false, kModifierAlt), "2 Alt CODE:0104");
 }
 
-// Random bodies, as foreign or damaged files may hold: decoding ends, stays in the buffer (the
-// sanitizer build checks that), and encoding the lines again gives back the bytes it walked.
+// Random bodies, as foreign or damaged files may hold: decoding ends and stays in the buffer (the
+// sanitizer build checks that) whatever the count; and a library slot shown up to its three-zero
+// end encodes again to the bytes it walked.
 TEST(StepCodecTest, RandomBodiesDecodeWithinBoundsAndReencodeToThemselves) {
   std::mt19937 random(88);
   std::uniform_int_distribution<int> byteDist(0, 255);
@@ -359,23 +360,63 @@ TEST(StepCodecTest, RandomBodiesDecodeWithinBoundsAndReencodeToThemselves) {
     }
     const std::size_t count =
         size == 0 ? 0 : static_cast<std::size_t>(byteDist(random)) % (size + 1);
-    const DecodedMacro decoded = MacroToMemo(body, count);
-    ASSERT_LE(decoded.lines.size(), count + 1);
+    ASSERT_LE(MacroToMemo(body, count).lines.size(), count + 1);
 
-    const EncodedMacro again = MemoToMacro(decoded.lines);
+    MacroBody slot{};
+    std::copy(body.begin(), body.end(), slot.begin());
+    const std::size_t end = FindTerminatorOffset(slot);
+    // A slot without an end holds more than a macro can be written with.
+    if (end == slot.size()) continue;
+    const EncodedMacro again = MemoToMacro(MacroToMemo(slot, end).lines);
     ASSERT_TRUE(again.droppedLines.empty());
     const std::size_t walked = again.length - 1;
-    ASSERT_GE(walked, count);
-    ASSERT_LE(walked, std::min(size, count + 3));
+    ASSERT_GE(walked, end);
+    ASSERT_LE(walked, std::min(slot.size(), end + 3));
     if (again.ok()) {
       ASSERT_EQ(BodyOf(again), [&] {
-        Bytes expected(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(walked));
+        Bytes expected(slot.begin(), slot.begin() + static_cast<std::ptrdiff_t>(walked));
         expected.push_back(0x00);
         return expected;
       }());
     } else {
       ASSERT_EQ(again.length, 257u);
     }
+  }
+}
+
+// A line that does not read back as its own step is left out with the others the encoder cannot
+// take, so that it never changes what the lines after it play. Found by fuzzing: "9 02" before a
+// delay made a key up of it, and the delay was gone.
+TEST(StepCodecTest, LinesThatWouldNotReadBackAsThemselvesAreLeftOut) {
+  struct Case {
+    const char* what;
+    MacroLines lines;
+    std::vector<std::size_t> dropped;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {"a step byte before a delay",
+       Lines({"9 02", "0 100", "1 A CODE:8204"}),
+       {1},
+       "FE0064820400"},
+      {"a step of its own", Lines({"9 FC", "9 A1"}), {1, 2}, "00"},
+      {"no listed modifier", Lines({"1 Ctrl CODE:8103", "0 5"}), {1}, "FE000500"},
+      {"three zeros end the body early",
+       Lines({"9 00", "9 00", "9 00", "1 A CODE:8204"}),
+       {1},
+       "0000820400"},
+      {"a byte that makes a step of the one before",
+       Lines({"9 81", "9 01", "0 1"}),
+       {1},
+       "01FE000100"},
+      {"unknown bytes kept as they are", Lines({"9 81", "9 03", "9 55"}), {}, "81035500"},
+  };
+  for (const Case& c : cases) {
+    const EncodedMacro encoded = MemoToMacro(c.lines);
+    EXPECT_EQ(encoded.droppedLines, c.dropped) << c.what;
+    EXPECT_EQ(encoded.hexText, c.hex) << c.what;
+    const MacroLines shown = MacroToMemo(encoded.body, encoded.length - 1).lines;
+    EXPECT_EQ(shown.size(), c.lines.size() - c.dropped.size()) << c.what;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/file_io.h"
 #include "model/image_transfer.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/sim_fixture.h"
 
@@ -58,7 +59,7 @@ DeviceImage PatternedImage() {
 
 class ProfileFileTest : public ::testing::Test {
  protected:
-  Bytes ReadBack(const fs::path& path) { return common::ReadWholeFile(path).value_or(Bytes{}); }
+  Bytes ReadBack(const fs::path& path) { return testing_support::FileBytes(path); }
 
   testing_support::ScratchFolder scratch;
   const fs::path dir = scratch.Path();

@@ -13,6 +13,7 @@
 #include "sim/simulated_bus.h"
 #include "sim/stand_in_mouse.h"
 #include "sim/trace.h"
+#include "support/file_bytes.h"
 #include "support/scratch_folder.h"
 #include "support/session_bench.h"
 
@@ -181,7 +182,7 @@ TEST_P(OperationsTest, AWholeImageTheMouseTookEndsTheLockOfABrokenRead) {
   EXPECT_TRUE(session->CanWrite());
 
   // A profile that gives the mouse an identity this build refuses leaves it refused.
-  std::vector<std::uint8_t> file = *common::ReadWholeFile(folder / "mine.bin");
+  std::vector<std::uint8_t> file = testing_support::FileBytes(folder / "mine.bin");
   file[249] = 0x12;
   file[250] = 0x34;
   ASSERT_TRUE(common::WriteFileAtomically(folder / "foreign.bin", file));

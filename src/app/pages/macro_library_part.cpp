@@ -115,11 +115,15 @@ void MacroLibraryPart::Btn_ImportClick() {
   if (!Library()) return;
   const QString file = ChooseFileToOpen();
   if (file.isEmpty()) return;
-  const macros::PCMacroResult result = Library()->ImportAll(file.toStdString());
-  Page().ReportLibraryResult(result);
-  if (result.ok() && result.fileRead && result.fileRead->IsShort()) {
-    Page().ShowTextOf(session::macro_text::kShortFile);
+  macros::PCMacroResult result = Library()->ImportAll(file.toStdString());
+  // A file that is not a whole library is taken only when the user says so.
+  if (result.status == macros::PCMacroStatus::kNotWholeFile) {
+    const std::string question = session::LibraryResultText(Session(), result) + "\n\n" +
+                                 Session().Text(macros::kTakeAnywayKey);
+    if (!Context().dialogs.Ask(Context().window, FromUtf8(question))) return;
+    result = Library()->ImportAll(file.toStdString(), /*force=*/true);
   }
+  Page().ReportLibraryResult(result);
   Page().ClearSteps();
   Fill(std::nullopt);
 }

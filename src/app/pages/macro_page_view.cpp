@@ -102,6 +102,11 @@ void MacroPageView::Refresh() {
   library_.Fill(SelectedLibraryMacro());
 }
 
+void MacroPageView::Enter() {
+  if (!connected_ || !Library() || recorder_.Recording() || editor_.InsertBoxOpen()) return;
+  if (Library()->Reload().reloaded) library_.Fill(std::nullopt);
+}
+
 void MacroPageView::ResetForNoDevice() {
   if (!connected_) return;
   panels_.HideAll();
@@ -197,18 +202,22 @@ void MacroPageView::ShowTextOf(std::string_view key) {
 }
 
 void MacroPageView::ReportLibraryResult(const macros::PCMacroResult& result) {
-  if (!result.messageKey.empty()) {
-    Session().Show(result.messageKey);
-    return;
-  }
+  // Another program changed the library: the list shows it as it is now.
+  if (result.reloaded) library_.Fill(result.selected);
   const std::string text = session::LibraryResultText(Session(), result);
-  if (!text.empty()) ShowText(FromUtf8(text));
+  if (!text.empty()) Session().Observer().ShowMessage({result.messageKey, text});
+  const std::string notice = macros::LibraryNoticeText(Session().CurrentLanguage(), result);
+  if (!notice.empty()) ShowText(FromUtf8(notice));
 }
 
-void MacroPageView::StoreBody(std::size_t index, const macros::MacroBody& body) {
-  if (macros::PcMacroLibrary* library = Library()) {
-    ReportLibraryResult(library->SetMacroBody(index, body));
-  }
+std::optional<std::size_t> MacroPageView::StoreBody(std::size_t index,
+                                                    const macros::MacroBody& body) {
+  macros::PcMacroLibrary* library = Library();
+  if (!library) return std::nullopt;
+  const macros::PCMacroResult result = library->SetMacroBody(index, body);
+  ReportLibraryResult(result);
+  if (result.status == macros::PCMacroStatus::kChangedElsewhere) return std::nullopt;
+  return result.selected.value_or(index);
 }
 
 void MacroPageView::ConnectDelayRows(const char* prefix, QObject* receiver,

@@ -37,6 +37,8 @@ class MacroPageView final : public PageView {
   void Connect() override;
   void ApplyTexts(const shell::LanguageFile& texts) override;
   void Refresh() override;
+  // The library list shows the file as it is now, after another program's changes.
+  void Enter() override;
   void ResetForNoDevice() override;
 
   const macros::MacroRecorder& Recorder() const { return recorder_; }
@@ -73,8 +75,9 @@ class MacroPageView final : public PageView {
   // Enables the commands that apply now.
   void UpdateCommands();
 
-  // Writes an edited or recorded body into library macro `index` and saves the library.
-  void StoreBody(std::size_t index, const macros::MacroBody& body);
+  // Writes an edited or recorded body into library macro `index` and saves the library; gives
+  // where that macro stands now, nothing when another program took it away meanwhile.
+  std::optional<std::size_t> StoreBody(std::size_t index, const macros::MacroBody& body);
   void ReportLibraryResult(const macros::PCMacroResult& result);
   // A message box with one OK button.
   void ShowText(const QString& text);

@@ -123,7 +123,9 @@ void MacroRecorderPart::StopRecording() {
   Page().ShowDelayRows("", recorder.GetDelayMode());
   const macros::EncodedMacro encoded = macros::MemoToMacro(lines);
   if (encoded.ok()) {
-    Page().StoreBody(target_, encoded.body);
+    const std::optional<std::size_t> stored = Page().StoreBody(target_, encoded.body);
+    if (!stored) return;  // another program took the macro away meanwhile
+    target_ = *stored;
   } else {
     Page().ShowText(FromUtf8(encoded.reason));
   }
