@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/recorder/window_input_source.h"
 #include "model/products.h"
 #include "platform/gsettings_pointer_store.h"
 #include "startup/environment.h"
@@ -118,10 +119,13 @@ int Start(int argc, char** argv, const std::string& which, long long launchNs,
   }
   app::PlatformDialogs dialogs;
   const auto pointerStore = platform::GSettingsPointerStore::ForThisSession();
+  // The recorder's input as the program chooses it: its cost is part of the start.
+  const auto recorderInput = app::RecorderInputForThisSession();
   session::SessionSetup setup = session::BuiltInSetup();
   setup.products = catalog.products;
+  setup.mouseLock = environment->MouseLock();
   app::MainWindow window(environment->Bus(), environment->Clock(), setup,
-                         folder + "/Corvid88-Macro.bin", dialogs, *pointerStore);
+                         folder + "/Corvid88-Macro.bin", dialogs, *pointerStore, *recorderInput);
   FirstFrame frame(window, launchNs);
   window.show();
   return QApplication::exec();
