@@ -321,7 +321,7 @@ void MainWindow::BuildPage(int n) {
       }
     }
   }
-  for (const MenuPanelSpec& panel : KeyMenuPanels()) controls_.Find(panel.name)->raise();
+  for (const MenuPanelKind& panel : KeyMenuPanels()) controls_.Find(panel.name)->raise();
   if (QWidget* names = controls_.Find(QStringLiteral("LB_Name"))) names->raise();
   PlaceWebButton();
   if (advancedPage_ && n == 2) advancedPage_->RefreshPointerSettings();
@@ -482,7 +482,7 @@ void MainWindow::ApplyLayout() {
 
 void MainWindow::ApplyLanguageTexts(int language) {
   const shell::LanguageFile& texts = shell::BuiltInLanguageFile(language);
-  for (const BorderButtonSpec& kind : BorderButtons()) {
+  for (const BorderButtonKind& kind : BorderButtons()) {
     if (*kind.key == '\0') continue;
     const QString caption = FromUtf8(texts.Text(kind.key));
     for (int n = 1; n <= kPageCount; ++n) {
@@ -560,7 +560,7 @@ void MainWindow::ButtonTypeB_1IconInit() {
 }
 
 void MainWindow::HideAllMenu() {
-  for (const MenuPanelSpec& panel : KeyMenuPanels()) controls_.Find(panel.name)->hide();
+  for (const MenuPanelKind& panel : KeyMenuPanels()) controls_.Find(panel.name)->hide();
   for (const char* name : {"LB_Name", "Pnl_PCMacro", "Pnl_DevMacro", "Pnl_DevContent"}) {
     if (QWidget* control = controls_.Find(name)) control->hide();
   }

@@ -92,41 +92,41 @@ std::string_view SectionTitle(Section section) {
   return "";
 }
 
-std::vector<ArgumentSpec> ArgumentSpecs(const Command& command) {
-  std::vector<ArgumentSpec> specs;
+std::vector<ArgumentShape> ArgumentShapes(const Command& command) {
+  std::vector<ArgumentShape> shapes;
   std::string_view rest = command.arguments;
   while (!rest.empty()) {
     const std::size_t space = rest.find(' ');
     std::string_view word = rest.substr(0, space);
     rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
     if (word.empty()) continue;
-    ArgumentSpec spec;
+    ArgumentShape shape;
     if (word.starts_with('[') && word.ends_with(']')) {
-      spec.optional = true;
+      shape.optional = true;
       word = word.substr(1, word.size() - 2);
     }
-    spec.text = std::string(word);
+    shape.text = std::string(word);
     if (word.starts_with("--")) {
-      spec.isFlag = true;
-      spec.flagTakesValue = word.find('=') != std::string_view::npos;
-      if (spec.flagTakesValue) spec.text = std::string(word.substr(0, word.find('=')));
+      shape.isFlag = true;
+      shape.flagTakesValue = word.find('=') != std::string_view::npos;
+      if (shape.flagTakesValue) shape.text = std::string(word.substr(0, word.find('=')));
     } else if (word.find('|') != std::string_view::npos || !Range(word).empty()) {
       for (std::string_view choices = word; !choices.empty();) {
         const std::size_t bar = choices.find('|');
         const std::string_view choice = choices.substr(0, bar);
         const std::vector<std::string> numbers = Range(choice);
-        if (numbers.empty()) spec.choices.emplace_back(choice);
-        spec.choices.insert(spec.choices.end(), numbers.begin(), numbers.end());
+        if (numbers.empty()) shape.choices.emplace_back(choice);
+        shape.choices.insert(shape.choices.end(), numbers.begin(), numbers.end());
         choices = bar == std::string_view::npos ? std::string_view{} : choices.substr(bar + 1);
       }
     } else if (word.ends_with("FILE")) {
-      spec.isFile = true;
-    } else if (spec.optional) {
-      spec.choices.emplace_back(word);  // an optional word stands for itself: [continuous]
+      shape.isFile = true;
+    } else if (shape.optional) {
+      shape.choices.emplace_back(word);  // an optional word stands for itself: [continuous]
     }
-    specs.push_back(std::move(spec));
+    shapes.push_back(std::move(shape));
   }
-  return specs;
+  return shapes;
 }
 
 std::size_t NameWords(const Command& command) {
@@ -153,9 +153,9 @@ bool IsGroup(std::string_view word, std::span<const Command> commands) {
   return false;
 }
 
-std::optional<ArgumentSpec> FindFlag(const Command& command, std::string_view name) {
-  for (ArgumentSpec& spec : ArgumentSpecs(command)) {
-    if (spec.isFlag && spec.text == name) return std::move(spec);
+std::optional<ArgumentShape> FindFlag(const Command& command, std::string_view name) {
+  for (ArgumentShape& shape : ArgumentShapes(command)) {
+    if (shape.isFlag && shape.text == name) return std::move(shape);
   }
   return std::nullopt;
 }

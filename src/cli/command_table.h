@@ -41,7 +41,7 @@ std::span<const Command> Commands();
 std::string_view SectionTitle(Section section);
 
 // One word of a command's grammar.
-struct ArgumentSpec {
+struct ArgumentShape {
   std::string text;                  // as written, without brackets
   bool optional = false;             // [WORD]
   bool isFlag = false;               // [--flag] or [--flag=VALUE]
@@ -49,7 +49,7 @@ struct ArgumentSpec {
   std::vector<std::string> choices;  // a|b|1..3 spelled out; empty for a placeholder
   bool isFile = false;               // FILE or a word ending in FILE
 };
-std::vector<ArgumentSpec> ArgumentSpecs(const Command& command);
+std::vector<ArgumentShape> ArgumentShapes(const Command& command);
 
 // The number of words in the command's name (1 or 2).
 std::size_t NameWords(const Command& command);
@@ -59,6 +59,6 @@ const Command* FindCommand(const std::vector<std::string>& words,
 // Whether `word` is the first word of a two-word command ("library").
 bool IsGroup(std::string_view word, std::span<const Command> commands = Commands());
 // The flag of `command` that `name` ("--force") names, if it has it.
-std::optional<ArgumentSpec> FindFlag(const Command& command, std::string_view name);
+std::optional<ArgumentShape> FindFlag(const Command& command, std::string_view name);
 
 }  // namespace corvid::cli

@@ -14,7 +14,7 @@
 namespace corvid::cli::completion {
 
 // An option of the help: "--trace=FILE", "--lang=1|2|3", "--simulate[=...]", "--json".
-struct OptionSpec {
+struct HelpOption {
   std::string name;
   std::string help;
   bool takesValue = false;     // --name=VALUE, or --name VALUE
@@ -38,7 +38,7 @@ struct CommandFlags {
 };
 
 struct Model {
-  std::vector<OptionSpec> options;
+  std::vector<HelpOption> options;
   std::vector<std::string> groups;  // the first words of two-word commands
   std::vector<Offer> offers;
   std::vector<CommandFlags> flags;

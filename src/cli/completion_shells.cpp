@@ -15,7 +15,7 @@ namespace {
 // The options and command flags whose value may be the next word ("--trace FILE").
 std::vector<std::string> ValueOptions(const Model& model) {
   std::vector<std::string> names;
-  for (const OptionSpec& option : model.options) {
+  for (const HelpOption& option : model.options) {
     if (option.takesValue && !option.valueOptional) names.push_back(option.name);
   }
   for (const CommandFlags& flags : model.flags) {
@@ -31,7 +31,7 @@ std::vector<std::string> ValueOptions(const Model& model) {
 // The options as the completion offers them: "--trace=" for those that take a value.
 std::vector<std::string> OptionWords(const Model& model) {
   std::vector<std::string> words;
-  for (const OptionSpec& option : model.options) {
+  for (const HelpOption& option : model.options) {
     words.push_back(option.name + (option.takesValue && !option.valueOptional ? "=" : ""));
   }
   return words;
@@ -71,7 +71,7 @@ void WriteBash(const Model& model, std::ostream& out) {
          "  if [[ $cur == = ]]; then cur=; elif [[ $prev == = ]]; then "
          "option=${COMP_WORDS[COMP_CWORD-2]}; fi\n"
          "  case $option in\n";
-  for (const OptionSpec& option : model.options) {
+  for (const HelpOption& option : model.options) {
     if (!option.takesValue) continue;
     out << "    (" << option.name << ")";
     if (option.valueOptional) out << " [[ $prev == = || ${COMP_WORDS[COMP_CWORD]} == = ]] &&";
@@ -127,7 +127,7 @@ void WriteZsh(const Model& model, std::ostream& out) {
          "    option=$prev\n"
          "  fi\n"
          "  case $option in\n";
-  for (const OptionSpec& option : model.options) {
+  for (const HelpOption& option : model.options) {
     if (!option.takesValue) continue;
     out << "    (" << option.name << ")";
     if (option.valueOptional) out << " [[ $cur == " << option.name << "=* ]] &&";
@@ -206,7 +206,7 @@ void WriteFish(const Model& model, std::ostream& out) {
          "    echo \"$key:$position\"\n"
          "end\n"
          "complete -c corvid88ctl -f\n";
-  for (const OptionSpec& option : model.options) {
+  for (const HelpOption& option : model.options) {
     out << "complete -c corvid88ctl "
         << (option.name.starts_with("--") ? "-l " + option.name.substr(2)
                                           : "-s " + option.name.substr(1));

@@ -39,9 +39,9 @@ struct ArgumentCount {
 
 ArgumentCount CountOf(const Command& command) {
   ArgumentCount count;
-  for (const ArgumentSpec& spec : ArgumentSpecs(command)) {
-    if (spec.isFlag) continue;
-    if (!spec.optional) ++count.required;
+  for (const ArgumentShape& shape : ArgumentShapes(command)) {
+    if (shape.isFlag) continue;
+    if (!shape.optional) ++count.required;
     ++count.most;
   }
   return count;
@@ -59,9 +59,9 @@ std::string CheckArgumentCount(const Options& options) {
   if (given >= count.required) return {};
   std::string missing;
   std::size_t index = 0;
-  for (const ArgumentSpec& spec : ArgumentSpecs(command)) {
-    if (spec.isFlag || spec.optional) continue;
-    if (index++ >= given) missing += (missing.empty() ? "" : " ") + spec.text;
+  for (const ArgumentShape& shape : ArgumentShapes(command)) {
+    if (shape.isFlag || shape.optional) continue;
+    if (index++ >= given) missing += (missing.empty() ? "" : " ") + shape.text;
   }
   return std::string(command.name) + ": missing " + missing;
 }
@@ -73,10 +73,10 @@ struct PendingFlag {
 
 // Takes a flag of the command into `options`; the error, or empty.
 std::string TakeFlag(const PendingFlag& flag, Options& options) {
-  const std::optional<ArgumentSpec> spec = FindFlag(*options.found, flag.name);
-  if (!spec) return "unknown option " + flag.name;
-  if (spec->flagTakesValue && !flag.value) return flag.name + " needs a value";
-  if (!spec->flagTakesValue && flag.value) return flag.name + " takes no value";
+  const std::optional<ArgumentShape> shape = FindFlag(*options.found, flag.name);
+  if (!shape) return "unknown option " + flag.name;
+  if (shape->flagTakesValue && !flag.value) return flag.name + " needs a value";
+  if (!shape->flagTakesValue && flag.value) return flag.name + " takes no value";
   options.flags[flag.name] = flag.value.value_or("");
   return {};
 }
@@ -185,8 +185,9 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args,
     PendingFlag flag{std::string(arg.substr(0, equals)), std::nullopt};
     if (equals != std::string_view::npos) flag.value = std::string(arg.substr(equals + 1));
     if (const Command* command = FindCommand(options.command, commands); command && !flag.value) {
-      const std::optional<ArgumentSpec> spec = FindFlag(*command, flag.name);
-      if (spec && spec->flagTakesValue && i + 1 < args.size()) flag.value = std::string(args[++i]);
+      const std::optional<ArgumentShape> shape = FindFlag(*command, flag.name);
+      if (shape && shape->flagTakesValue && i + 1 < args.size())
+        flag.value = std::string(args[++i]);
     }
     if (flag.name == "--json" || flag.name == "--help" || flag.name == "--version") {
       return Mistake(flag.name + " takes no value",

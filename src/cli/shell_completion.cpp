@@ -27,8 +27,8 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 
 // The options the help lists, so that the completion offers exactly what the parser takes. An
 // option line is "  NAMES   help", the help on the next line when the names are long.
-std::vector<OptionSpec> HelpOptions() {
-  std::vector<OptionSpec> options;
+std::vector<HelpOption> HelpOptions() {
+  std::vector<HelpOption> options;
   std::istringstream help(UsageText());
   std::vector<std::string> lines;
   for (std::string line; std::getline(help, line);) lines.push_back(line);
@@ -43,7 +43,7 @@ std::vector<OptionSpec> HelpOptions() {
     for (std::string word : Split(names, ' ')) {
       if (word.ends_with(',')) word.pop_back();
       if (word == "--") continue;
-      OptionSpec option;
+      HelpOption option;
       const std::size_t value = word.find_first_of("[=");
       option.name = word.substr(0, value);
       option.help = text;
@@ -97,16 +97,16 @@ Model Build(std::span<const Command> commands) {
     }
     CommandFlags flags{std::string(command.name), {}};
     int position = 0;
-    for (const ArgumentSpec& spec : ArgumentSpecs(command)) {
-      if (spec.isFlag) {
-        flags.flags.push_back(spec.text + (spec.flagTakesValue ? "=" : ""));
+    for (const ArgumentShape& shape : ArgumentShapes(command)) {
+      if (shape.isFlag) {
+        flags.flags.push_back(shape.text + (shape.flagTakesValue ? "=" : ""));
         continue;
       }
-      if (spec.isFile || !spec.choices.empty()) {
+      if (shape.isFile || !shape.choices.empty()) {
         model.offers.push_back({std::string(command.name) + ":" + std::to_string(position),
-                                spec.choices,
+                                shape.choices,
                                 {},
-                                spec.isFile});
+                                shape.isFile});
       }
       ++position;
     }

@@ -75,9 +75,9 @@ std::vector<std::pair<MenuPath, int>> FunctionPaths() {
   for (const model::FunctionMenuItem& function : model::FunctionMenuItems()) {
     const QString item = QString::fromUtf8(function.component.data(),
                                            static_cast<qsizetype>(function.component.size()));
-    for (const corvid::app::MenuPanelSpec& panel : corvid::app::KeyMenuPanels()) {
-      for (const corvid::app::MenuItemSpec& spec : panel.items) {
-        if (item != QLatin1String(spec.name)) continue;
+    for (const corvid::app::MenuPanelKind& panel : corvid::app::KeyMenuPanels()) {
+      for (const corvid::app::MenuItemKind& kind : panel.items) {
+        if (item != QLatin1String(kind.name)) continue;
         for (const auto& [name, pointed] : ways) {
           if (QLatin1String(panel.name) == QLatin1String(name)) {
             paths.push_back({{pointed, item}, function.tag});

@@ -29,14 +29,14 @@ constexpr Command kTable[] = {
 ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args, kTable); }
 
 TEST(CommandTableTest, TheGrammarGivesFlagsFilesAndChoices) {
-  const std::vector<ArgumentSpec> load = ArgumentSpecs(kTable[0]);
+  const std::vector<ArgumentShape> load = ArgumentShapes(kTable[0]);
   ASSERT_EQ(load.size(), 4U);
   EXPECT_TRUE(load[0].isFlag && !load[0].flagTakesValue);
   EXPECT_EQ(load[1].text, "--delay");
   EXPECT_TRUE(load[1].isFlag && load[1].flagTakesValue);
   EXPECT_TRUE(load[2].isFile && !load[2].optional);
   EXPECT_EQ(load[3].choices, std::vector<std::string>{"slowly"});
-  EXPECT_EQ(ArgumentSpecs(kTable[1])[0].choices,
+  EXPECT_EQ(ArgumentShapes(kTable[1])[0].choices,
             (std::vector<std::string>{"a", "b", "1", "2", "3"}));
 }
 

@@ -12,16 +12,16 @@ namespace {
 
 using keys::AssemblyModifier;
 
-struct BoxSpec {
+struct BoxLayout {
   const char* name;
   const char* caption;
   AssemblyModifier modifier;
   int x;
 };
-constexpr std::array<BoxSpec, 4> kBoxes{{{"CB_Ctrl", "Ctrl", AssemblyModifier::kCtrl, 56},
-                                         {"CB_Shift", "Shift", AssemblyModifier::kShift, 110},
-                                         {"CB_Alt", "Alt", AssemblyModifier::kAlt, 176},
-                                         {"CB_Win", "Win", AssemblyModifier::kWin, 232}}};
+constexpr std::array<BoxLayout, 4> kBoxes{{{"CB_Ctrl", "Ctrl", AssemblyModifier::kCtrl, 56},
+                                           {"CB_Shift", "Shift", AssemblyModifier::kShift, 110},
+                                           {"CB_Alt", "Alt", AssemblyModifier::kAlt, 176},
+                                           {"CB_Win", "Win", AssemblyModifier::kWin, 232}}};
 
 QString StyleSheet(const QColor& accent) {
   const QString a = accent.name();
@@ -81,7 +81,7 @@ AssemblyKeyDialog::AssemblyKeyDialog(QWidget* window, const Captions& captions,
   edit_->installEventFilter(this);
 
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-    const BoxSpec& layout = kBoxes[i];
+    const BoxLayout& layout = kBoxes[i];
     auto* box = new QCheckBox(QString::fromLatin1(layout.caption), this);
     box->setObjectName(QString::fromLatin1(layout.name));
     box->move(layout.x, 98);

@@ -7,9 +7,9 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const std::array<BorderButtonSpec, 15>& BorderButtons() {
+const std::array<BorderButtonKind, 15>& BorderButtons() {
   using T = SkinButton::Type;
-  static const std::array<BorderButtonSpec, 15> buttons{{{"Reset", "Str002", T::kA},
+  static const std::array<BorderButtonKind, 15> buttons{{{"Reset", "Str002", T::kA},
                                                          {"Exit", "Str003", T::kA},
                                                          {"Main", "Str004", T::kB},
                                                          {"Switch", "Str005", T::kB},
@@ -28,7 +28,7 @@ const std::array<BorderButtonSpec, 15>& BorderButtons() {
 }
 
 void BuildBorder(ControlFactory& factory, QWidget* page, int n) {
-  for (const BorderButtonSpec& kind : BorderButtons()) {
+  for (const BorderButtonKind& kind : BorderButtons()) {
     const QString picture = QStringLiteral("Img_%1_%2").arg(kind.name).arg(n);
     const QString label = QStringLiteral("Btn_%1_%2").arg(kind.name).arg(n);
     QString first = QStringLiteral("SetS_01");

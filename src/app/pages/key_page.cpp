@@ -8,8 +8,8 @@ constexpr int kMenuItemHeight = 24;
 
 }  // namespace
 
-const std::vector<MenuPanelSpec>& KeyMenuPanels() {
-  static const std::vector<MenuPanelSpec> panels{
+const std::vector<MenuPanelKind>& KeyMenuPanels() {
+  static const std::vector<MenuPanelKind> panels{
       {"Pnl_Main",
        {{"Key_Standard", "Str201"},
         {"Key_Special", "Str202"},
@@ -85,7 +85,7 @@ void BuildKeyPage(ControlFactory& factory, QWidget* page) {
   restarting->hide();
 
   // The function menus float above the page; they are closed until a key label is clicked.
-  for (const MenuPanelSpec& panel : KeyMenuPanels()) {
+  for (const MenuPanelKind& panel : KeyMenuPanels()) {
     const int height = static_cast<int>(panel.items.size()) * kMenuItemHeight + 4;
     auto* frame = new QFrame(page);
     frame->setObjectName(panel.name);
@@ -100,7 +100,7 @@ void BuildKeyPage(ControlFactory& factory, QWidget* page) {
     frame->setPalette(edge);
     frame->hide();
     int y = 2;
-    for (const MenuItemSpec& item : panel.items) {
+    for (const MenuItemKind& item : panel.items) {
       SkinButton* button = factory.Button(frame, SkinButton::Type::kPlain, item.name);
       button->setGeometry(2, y, 156, kMenuItemHeight);
       y += kMenuItemHeight;
@@ -125,8 +125,8 @@ void BuildKeyPage(ControlFactory& factory, QWidget* page) {
 }
 
 void ApplyKeyPageTexts(const ControlIndex& controls, const shell::LanguageFile& texts) {
-  for (const MenuPanelSpec& panel : KeyMenuPanels()) {
-    for (const MenuItemSpec& item : panel.items) {
+  for (const MenuPanelKind& panel : KeyMenuPanels()) {
+    for (const MenuItemKind& item : panel.items) {
       if (auto* button = controls.Get<SkinButton>(item.name)) {
         button->SetCaption(FromUtf8(shell::MenuItemText(texts, item.key)));
         // A screen reader says the function, not the mark in front of it.

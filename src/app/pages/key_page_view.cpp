@@ -55,11 +55,11 @@ void KeyPageView::Connect() {
     label->installEventFilter(this);
     connect(label, &SkinButton::clicked, this, [this, slot] { OpenRootMenu(slot, false); });
   }
-  for (const MenuPanelSpec& panel : KeyMenuPanels()) {
+  for (const MenuPanelKind& panel : KeyMenuPanels()) {
     QWidget* frame = Control(QString::fromLatin1(panel.name));
     frame->setFocusPolicy(Qt::ClickFocus);
     frame->installEventFilter(this);
-    for (const MenuItemSpec& kind : panel.items) {
+    for (const MenuItemKind& kind : panel.items) {
       auto* item = Control<SkinButton>(QString::fromLatin1(kind.name));
       item->installEventFilter(this);
       connect(item, &SkinButton::Entered, this, [this, item] { PointAt(item); });
@@ -201,7 +201,7 @@ void KeyPageView::CloseMenusFrom(int level) {
 void KeyPageView::CloseMenus() {
   CloseMenusFrom(0);
   // A click on the page background closes them behind this view's back; make sure all are shut.
-  for (const MenuPanelSpec& panel : KeyMenuPanels())
+  for (const MenuPanelKind& panel : KeyMenuPanels())
     Control(QString::fromLatin1(panel.name))->hide();
   Control(QStringLiteral("LB_Name"))->hide();
 }
@@ -311,9 +311,9 @@ void KeyPageView::OpenSubmenu(SkinButton* item, bool byKeyboard) {
 void KeyPageView::MoveInPanel(int level, int step) {
   const MenuLevel& open = open_[static_cast<std::size_t>(level)];
   std::vector<SkinButton*> items;
-  for (const MenuPanelSpec& panel : KeyMenuPanels()) {
+  for (const MenuPanelKind& panel : KeyMenuPanels()) {
     if (open.panel->objectName() != QLatin1String(panel.name)) continue;
-    for (const MenuItemSpec& kind : panel.items) {
+    for (const MenuItemKind& kind : panel.items) {
       auto* item = Control<SkinButton>(QString::fromLatin1(kind.name));
       if (!item->isHidden() && item->isEnabled()) items.push_back(item);
     }

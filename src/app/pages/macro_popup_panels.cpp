@@ -10,14 +10,14 @@
 namespace corvid::app {
 namespace {
 
-struct PanelSpec {
+struct PanelWiring {
   const char* list;
   const char* panel;
   std::vector<const char*> commands;  // the buttons on the page whose clicks the entries are
 };
 
-const std::array<PanelSpec, 3>& Specs() {
-  static const std::array<PanelSpec, 3> specs{{
+const std::array<PanelWiring, 3>& Wirings() {
+  static const std::array<PanelWiring, 3> wirings{{
       {"LB_PCMacroName",
        "Pnl_PCMacro",
        {"Btn_NewMacro", "Btn_NewName", "Btn_DelPCMacro", "Btn_ImportOne", "Btn_Import",
@@ -25,28 +25,28 @@ const std::array<PanelSpec, 3>& Specs() {
       {"LB_MacroName", "Pnl_DevMacro", {"Btn_DelMacro", "Btn_DevExport"}},
       {"LB_macro", "Pnl_DevContent", {"Btn_Del", "Btn_Insert"}},
   }};
-  return specs;
+  return wirings;
 }
 
 }  // namespace
 
 void MacroPopupPanels::Connect() {
-  for (std::size_t i = 0; i < Specs().size(); ++i) {
-    const PanelSpec& spec = Specs()[i];
+  for (std::size_t i = 0; i < Wirings().size(); ++i) {
+    const PanelWiring& wiring = Wirings()[i];
     Panel& panel = panels_[i];
-    panel.list = Control<QListWidget>(spec.list);
-    panel.menu = Control<QMenu>(spec.panel);
-    for (const char* command : spec.commands) {
+    panel.list = Control<QListWidget>(wiring.list);
+    panel.menu = Control<QMenu>(wiring.panel);
+    for (const char* command : wiring.commands) {
       auto* button = Control<SkinButton>(command);
       QAction* entry = panel.menu->addAction(QString());
       entry->setObjectName(QStringLiteral("Pnl_") + QString::fromLatin1(command));
       connect(entry, &QAction::triggered, button, &SkinButton::click);
     }
     // The entries read as their buttons do now: caption, and offered or not.
-    connect(panel.menu, &QMenu::aboutToShow, this, [menu = panel.menu, spec = &spec, this] {
+    connect(panel.menu, &QMenu::aboutToShow, this, [menu = panel.menu, wiring = &wiring, this] {
       const QList<QAction*> entries = menu->actions();
       for (qsizetype e = 0; e < entries.size(); ++e) {
-        const auto* button = Control<SkinButton>(spec->commands[static_cast<std::size_t>(e)]);
+        const auto* button = Control<SkinButton>(wiring->commands[static_cast<std::size_t>(e)]);
         entries[e]->setText(button->Caption());
         entries[e]->setEnabled(button->isEnabled());
       }

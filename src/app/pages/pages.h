@@ -21,15 +21,15 @@ namespace corvid::app {
 inline constexpr int kPageCount = 5;
 
 // A menu panel of the key page and its items, with the language key of each item's caption.
-struct MenuItemSpec {
+struct MenuItemKind {
   const char* name;
   const char* key;
 };
-struct MenuPanelSpec {
+struct MenuPanelKind {
   const char* name;
-  std::vector<MenuItemSpec> items;
+  std::vector<MenuItemKind> items;
 };
-const std::vector<MenuPanelSpec>& KeyMenuPanels();
+const std::vector<MenuPanelKind>& KeyMenuPanels();
 
 // The key page: the mouse picture with the twelve key labels, the cover of the Fixed Control
 // layer and the function menus.
@@ -53,12 +53,12 @@ void BuildUpdatePage(ControlFactory& factory, QWidget* page);
 void ApplyUpdatePageTexts(const ControlIndex& controls, const shell::LanguageFile& texts);
 
 // The names of a border button family ("Main", "Lang2", ...), with their caption keys.
-struct BorderButtonSpec {
+struct BorderButtonKind {
   const char* name;
   const char* key;
   SkinButton::Type type;
 };
-const std::array<BorderButtonSpec, 15>& BorderButtons();
+const std::array<BorderButtonKind, 15>& BorderButtons();
 // The border of page n (1..5): background, Reset, Exit, the page, save, load and language
 // buttons, the web button.
 void BuildBorder(ControlFactory& factory, QWidget* page, int n);
